@@ -8,8 +8,9 @@ namespace {
 // "Jet OLEDB:Database Password=" and the password, stored scrambled. SQLite has no password,
 // so the database layer ignores both; the password can be overridden by ZUVA_DB_PASSWORD
 // rather than live only in the program.
-const char *const fragmentLiteral = "#16#16#2#65#126#122#116#124#99#96#49#23#21#80#84#80#75#68#122#37"
-                                    "#23#18#66#65#94#74#69#103";
+const char *const fragmentLiteral
+    = "#16#16#2#65#126#122#116#124#99#96#49#23#21#80#84#80#75#68#122#37"
+      "#23#18#66#65#94#74#69#103";
 const char *const passwordLiteral = "#32#0#0#0#28#68#84#89#69#63#7#77";
 
 QString passwordPiece()

@@ -7,10 +7,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
-#include <zlib.h>
-
 #include <array>
 #include <functional>
+#include <zlib.h>
 
 namespace zuva {
 namespace {
@@ -81,7 +80,8 @@ void inflatePacked(QIODevice &in, const std::function<void(const char *, qint64)
             z->avail_out = uInt(outBuf.size());
             rc = inflate(z.get(), Z_NO_FLUSH);
             if (rc != Z_OK && rc != Z_STREAM_END)
-                throw Error(tr("压缩数据已损坏：%1").arg(QString::fromLatin1(z->msg ? z->msg : "")));
+                throw Error(
+                    tr("压缩数据已损坏：%1").arg(QString::fromLatin1(z->msg ? z->msg : "")));
             const qint64 n = qint64(outBuf.size()) - z->avail_out;
             produced += n;
             if (produced > expected)

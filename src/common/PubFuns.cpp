@@ -1,11 +1,11 @@
 #include "PubFuns.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QTimer>
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace zuva {
+
+class Connection;
+
+// The layout of a document database, in one place.
+namespace Schema {
+
+inline constexpr const char *currentVersion = "16.18.001";
+inline constexpr int defaultTextLimit = 100000;
+inline constexpr const char *folderTreeName = "文件根目录";
+
+enum class Generation {
+    Current, // version row with the text limit
+    Old, // an earlier version: no Edit_Buffer_Size column yet
+};
+
+// Creates every table, view and index in an empty database, and the version row.
+void create(Connection &db, Generation generation = Generation::Current,
+            const QString &oldVersion = QStringLiteral("16.16.002"));
+
+} // namespace Schema
+} // namespace zuva
