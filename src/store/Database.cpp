@@ -167,7 +167,7 @@ void verifyIntegrity(sqlite3 *db, const QString &path)
     Statement check(db, QStringLiteral("PRAGMA quick_check(1)"));
     const QString verdict = check.step() ? check.column(0).toString() : QString();
     if (verdict != QLatin1StringView("ok"))
-        throw DatabaseError(tr("数据库文件已损坏：%1\n%2").arg(path, verdict));
+        throw DatabaseError(tr("数据库文件已损坏 (%1)").arg(verdict.simplified()));
     QMutexLocker lock(&checkedFiles().mutex);
     checkedFiles().keys.insert(key);
 }
