@@ -324,10 +324,10 @@ Query::Query(Connection &connection)
 
 Query::~Query() = default;
 
-void Query::open(const QString &sql, const QVariantList &params)
+void Query::open(const QString &sql, const QVariantList &params, const QStringList &unread)
 {
     close();
-    load(sql, params);
+    load(sql, params, unread);
 }
 
 void Query::openTable(const QString &table, const QString &where, const QVariantList &params,
@@ -355,20 +355,22 @@ void Query::openTable(const QString &table, const QString &where, const QVariant
         m_rowids.append(row.takeFirst().toLongLong());
 }
 
-void Query::load(const QString &sql, const QVariantList &params)
+void Query::load(const QString &sql, const QVariantList &params, const QStringList &unread)
 {
     Statement statement(m_connection.handle(), sql);
     statement.bind(params);
     const int count = statement.columnCount();
+    QList<bool> fetch;
     for (int i = 0; i < count; ++i) {
         m_columns.append(statement.columnName(i));
         m_tables.append(statement.columnTable(i));
+        fetch.append(!unread.contains(m_columns.last(), Qt::CaseInsensitive));
     }
     while (statement.step()) {
         QVariantList row;
         row.reserve(count);
         for (int i = 0; i < count; ++i)
-            row.append(statement.column(i));
+            row.append(fetch.at(i) ? statement.column(i) : QVariant());
         m_rows.append(std::move(row));
     }
     for (int i = 0; i < m_rows.size(); ++i)

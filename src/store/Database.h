@@ -89,8 +89,9 @@ public:
     Query(const Query &) = delete;
     Query &operator=(const Query &) = delete;
 
-    // Opens a statement; values are bound to its '?' in order.
-    void open(const QString &sql, const QVariantList &params = {});
+    // Opens a statement; values are bound to its '?' in order. Columns named in `unread` are
+    // not fetched (they read as null): the engine then never loads their large values.
+    void open(const QString &sql, const QVariantList &params = {}, const QStringList &unread = {});
     // Opens the rows of one table, editable; `where` and `orderBy` are SQL of the program's own
     // with '?' for every value.
     void openTable(const QString &table, const QString &where = {}, const QVariantList &params = {},
@@ -129,7 +130,7 @@ private:
     int columnIndex(const QString &name) const;
     void requireRow() const;
     void requireEditable() const;
-    void load(const QString &sql, const QVariantList &params);
+    void load(const QString &sql, const QVariantList &params, const QStringList &unread = {});
 
     enum class EditState { None, Edit, Insert };
 

@@ -8,8 +8,7 @@ namespace zuva {
 
 LibraryWriter::LibraryWriter(Connection &db)
     : m_db(db)
-{
-}
+{ }
 
 int LibraryWriter::addFolder(int parentId, const QString &caption, int order)
 {
@@ -25,14 +24,14 @@ int LibraryWriter::addSection(const Document &document, const Section &section)
     const QVariant date = document.date.isValid()
         ? QVariant(document.date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
         : QVariant();
-    m_db.execute(QStringLiteral(
-                     "INSERT INTO Article (PID, Order1, Caption, Tital, Name1, vFolder, Type1, "
-                     "Format, Content, Font, FontSize, FontColor, Deleteable, Outflag, Wrap, "
-                     "TitalFlag, Date1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {section.pid, section.order, section.caption, section.tital, document.name,
-                  document.folder, document.type, document.format, content, section.font,
-                  section.fontSize, section.fontColor, section.deleteable, section.outflag,
-                  section.wrap, section.titalFlag, date});
+    m_db.execute(
+        QStringLiteral(
+            "INSERT INTO Article (PID, Order1, Caption, Tital, Name1, vFolder, Type1, "
+            "Format, Content, Font, FontSize, FontColor, Deleteable, Outflag, Wrap, "
+            "TitalFlag, Date1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {section.pid, section.order, section.caption, section.tital, document.name, document.folder,
+         document.type, document.format, content, section.font, section.fontSize, section.fontColor,
+         section.deleteable, section.outflag, section.wrap, section.titalFlag, date});
     return int(m_db.lastInsertId());
 }
 

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
-
 #include <optional>
 
 namespace zuva {
@@ -50,7 +49,7 @@ public:
     {
         AttachmentKind kind = AttachmentKind::NoteCard;
         QString name {};
-        QByteArray content {};     // unpacked rich text for flag "1", raw file bytes for flag "2"
+        QByteArray content {}; // unpacked rich text for flag "1", raw file bytes for flag "2"
         QString flag = QStringLiteral("1");
         QString flag1 = QStringLiteral("1");
         int index = 0;

@@ -80,7 +80,7 @@ CompoundFile::CompoundFile(const QByteArray &data)
     for (int i = 0; i < headerDifatEntries && quint32(fatSectors.size()) < fatSectorCount; ++i)
         fatSectors.append(u32(h + 76 + 4 * i));
     quint32 difat = u32(h + 68);
-    QBitArray seenDifat(int(m_sectorCount));
+    QBitArray seenDifat(static_cast<qsizetype>(m_sectorCount));
     const quint32 perDifat = m_sectorSize / 4 - 1;
     while (quint32(fatSectors.size()) < fatSectorCount) {
         if (difat >= m_sectorCount)
@@ -157,7 +157,7 @@ QByteArray CompoundFile::readSector(quint32 sector) const
 QList<quint32> CompoundFile::chain(quint32 start, const QList<quint32> &table, quint32 limit) const
 {
     QList<quint32> sectors;
-    QBitArray seen(int(limit));
+    QBitArray seen(static_cast<qsizetype>(limit));
     quint32 sector = start;
     while (sector != endOfChain) {
         if (sector >= limit || sector >= quint32(table.size()) || sector > maxRegularSector)
@@ -185,7 +185,7 @@ QByteArray CompoundFile::readChain(quint32 start, quint64 size, bool mini) const
 
     QByteArray out;
     out.reserve(qsizetype(size));
-    QBitArray seen(int(limit));
+    QBitArray seen(static_cast<qsizetype>(limit));
     quint32 sector = start;
     for (quint64 n = 0; n < needed; ++n) {
         if (sector == endOfChain)

@@ -1,5 +1,6 @@
-#include "common/Error.h"
 #include "common/PackedForm.h"
+
+#include "common/Error.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -41,8 +42,8 @@ TEST(PackedForm, RoundTripsAnyBytesWithLengthHeader)
         {},
         QByteArray("a"),
         QByteArray("{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d0\\'ce\\'c4}"),
-        QByteArray(1 << 20, 'x'),          // compresses to a few bytes
-        randomBytes(700 * 1024, 7),        // does not compress, spans many chunks
+        QByteArray(1 << 20, 'x'), // compresses to a few bytes
+        randomBytes(700 * 1024, 7), // does not compress, spans many chunks
     };
     for (const QByteArray &input : inputs) {
         const QByteArray packed = packBytes(input);

@@ -20,7 +20,8 @@ TEST(PubFuns, TempDirEndsInExactlyOneSlash)
         EXPECT_FALSE(temp.endsWith("//")) << qPrintable(temp);
     }
     qputenv("TMPDIR", saved);
-    EXPECT_EQ(workingCopyPath(), GetTempDir() + QString::number(QCoreApplication::applicationPid()));
+    EXPECT_EQ(workingCopyPath(),
+              GetTempDir() + QString::number(QCoreApplication::applicationPid()));
 }
 
 TEST(PubFuns, DelayWaitsAtLeastOneTickAndRunsEvents)

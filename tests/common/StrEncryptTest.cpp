@@ -1,5 +1,6 @@
-#include "common/ConnectionString.h"
 #include "common/StrEncrypt.h"
+
+#include "common/ConnectionString.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ TEST(StrEncrypt, LiteralToBytesReadsRunsAndCodes)
         {"'it''s'#65#$42", "it's\x41\x42"},
         {"#72#$65'llo'", "Hello"},
         {"#$4a#$6B", "Jk"},
-        {"#321", "\x41"},           // low 8 bits
+        {"#321", "\x41"}, // low 8 bits
         {"#$zz'x'", QByteArray("\0x", 2)}, // letters past F are skipped: "$" alone is no number
         {"''", ""},
         {"'unterminated", ""},
@@ -40,7 +41,8 @@ TEST(StrEncrypt, XorWithKeyIsItsOwnInverseAndWalksTheKey)
 
 TEST(StrEncrypt, ScrambledLiteralsReadBack)
 {
-    for (const QString &text : {QStringLiteral("Jet OLEDB:Database Password="), QStringLiteral("中文 text")})
+    for (const QString &text :
+         {QStringLiteral("Jet OLEDB:Database Password="), QStringLiteral("中文 text")})
         EXPECT_EQ(unscramble(scramble(text)), text);
 }
 

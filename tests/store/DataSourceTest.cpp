@@ -1,4 +1,5 @@
 #include "store/DataSource.h"
+
 #include "store/LibraryWriter.h"
 #include "support/TestLibrary.h"
 

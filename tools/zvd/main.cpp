@@ -1,1 +1,72 @@
-int main() { return 0; }
+// zvd: the command-line tool over document files.
+
+#include "Command.h"
+#include "LibraryCommands.h"
+#include "SampleLibrary.h"
+#include "WordCommand.h"
+#include "common/Error.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+const Command commands[] = {
+    {"pack", "DB OUT.zvd", "packs a database into a document file", 2, 2, zvdPack},
+    {"unpack", "IN.zvd OUT.db", "unpacks a document file into a database", 2, 2, zvdUnpack},
+    {"sample", "OUT.zvd [MANIFEST]", "builds the sample library", 1, 2, zvdSample},
+    {"ls", "IN.zvd", "lists the folders and documents", 1, 1, zvdList},
+    {"version", "IN.zvd", "checks (and upgrades a copy of) the database version", 1, 1, zvdVersion},
+    {"tree", "IN.zvd NAME FOLDER_ID", "prints a document's section tree", 3, 3, zvdTree},
+    {"doc2txt", "FILE.doc", "prints the text of a Word document", 1, 1,
+     [](const QStringList &args, QTextStream &) {
+         return zvdDoc2Txt(args);
+     }},
+};
+
+void printUsage(FILE *to)
+{
+    std::fputs("usage: zvd COMMAND ARGUMENTS\n\ncommands:\n", to);
+    for (const Command &c : commands)
+        std::fprintf(to, "  zvd %-8s %-22s %s\n", c.name, c.usage, c.what);
+}
+
+QString oneLine(QString text)
+{
+    return text.replace(u'\n', QStringLiteral("; "));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1StringView("--help")
+        || args.first() == QLatin1StringView("-h")) {
+        printUsage(args.isEmpty() ? stderr : stdout);
+        return args.isEmpty() ? 1 : 0;
+    }
+    for (const Command &c : commands) {
+        if (args.first() != QLatin1StringView(c.name))
+            continue;
+        const qsizetype given = args.size() - 1;
+        if (given < c.minArguments || given > c.maxArguments) {
+            std::fprintf(stderr, "usage: zvd %s %s\n", c.name, c.usage);
+            return 1;
+        }
+        QTextStream out(stdout);
+        try {
+            const int status = c.run(args.mid(1), out);
+            out.flush();
+            return status;
+        } catch (const zuva::Error &e) {
+            out.flush();
+            std::fprintf(stderr, "zvd %s: %s\n", c.name, qPrintable(oneLine(e.message())));
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "zvd: unknown command '%s'\n", qPrintable(args.first()));
+    printUsage(stderr);
+    return 1;
+}

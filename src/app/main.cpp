@@ -1,0 +1,33 @@
+#include "Session.h"
+#include "TForm1.h"
+#include "TSplashForm.h"
+#include "store/TForm10.h"
+
+#include <QApplication>
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ZUVA 文档阅读器"));
+
+    auto splash = std::make_unique<zuva::TSplashForm>();
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
+    // Every window is made once, in this order, and lives until the program ends.
+    zuva::Session session;
+    zuva::TForm1 form1(session);
+    zuva::TForm10 form10(session);
+    form1.setSettingsDialog(&form10);
+    form1.setArguments(QApplication::arguments().mid(1));
+
+    splash.reset();
+
+    // Closing the main window ends the program, whatever else is open.
+    QObject::connect(&form1, &zuva::TForm1::closed, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    form1.showMaximized();
+    return QApplication::exec();
+}

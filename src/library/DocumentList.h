@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace zuva {
+
+class Connection;
+
+// One row of the library's document list: a document, through its root section.
+struct DocumentRow
+{
+    QString name; // Name1
+    QString caption; // the root section's title
+    QString type; // category
+    QString date; // formatted for the list
+    QString format; // "RTF", "WORD" or empty
+    int folder = 0; // vFolder
+};
+
+// The documents of a folder, newest first.
+QList<DocumentRow> documentsInFolder(Connection &db, int folderId);
+
+// "RTF" for format code 1, "WORD" for 2, nothing for any other code.
+QString formatLabel(const QString &code);
+
+// 2005-03-07 09:05:02: the year right-aligned in four places, the rest two digits each.
+QString formatListDate(const QDateTime &when);
+
+// One line of a library summary: every document with its folder and size.
+struct DocumentSummary
+{
+    QString name;
+    int folder = 0;
+    QString folderCaption;
+    QString format;
+    int sections = 0;
+    int attachments = 0;
+};
+QList<DocumentSummary> librarySummary(Connection &db);
+
+} // namespace zuva

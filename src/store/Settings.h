@@ -1,0 +1,174 @@
+#pragma once
+
+#include "common/Error.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace zuva {
+
+class Session;
+
+// A number field holding no whole number; the text is the message the user sees.
+class ConversionError : public Error
+{
+public:
+    using Error::Error;
+};
+
+// Whole numbers as the settings fields take them: trimmed decimal, else a ConversionError.
+int wholeNumber(const QString &text);
+// The same, but text that is no whole number counts as 0 (font sizes of the body editor).
+int lenientWholeNumber(const QString &text);
+
+// Colours are stored as Windows colour values: red in the low byte, then green, then blue.
+QColor colorFromValue(int value);
+int valueFromColor(const QColor &color);
+
+// Whether MS Word automation is available. Answers false until a probe is installed.
+bool WordInstalled();
+// The Word stand-in (or a test) installs its start-up test here; an empty probe restores false.
+void setWordInstalledProbe(std::function<bool()> probe);
+
+enum class BodyPage { RichText, Browser, Word };
+
+// One line of a paragraph style's sample.
+struct SampleLine
+{
+    QString text;
+    int indent = 0; // levels
+    bool centred = false;
+};
+
+// The session's display and output settings, and the state of the settings dialog's controls,
+// which carry them from one showing to the next and between documents. Rows live in Config
+// (-1 the default row, else a document's root-section ID) and the text limit in ZUVAVersion.
+class Settings : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int defaultRow = -1;
+    static inline const QString defaultFont = QStringLiteral("宋体");
+    static constexpr int white = 16777215;
+
+    // What the dialog's controls hold.
+    struct Controls
+    {
+        bool builtInEditor = true; // else the MS Word editor
+        bool builtInEditorEnabled = true;
+        bool wordEditorEnabled = true;
+        QString textLimitField; // thousands of characters
+        bool textLimitEnabled = true;
+        bool trackRevisions = false; // never stored
+        bool trackRevisionsEnabled = false;
+        int backgroundColor = white;
+        bool backgroundEnabled = true;
+        QString fontName = defaultFont;
+        QString fontSize = QStringLiteral("11");
+        int fontColor = 0;
+        bool builtInOutput = true; // else MS Word
+        bool builtInOutputEnabled = true;
+        bool wordOutputEnabled = true;
+        bool tableOfContents = false;
+        QString depth = QStringLiteral("0");
+        bool depthEnabled = false;
+        int paragraphStyle = 0; // -1: none chosen
+        bool applyEnabled = false;
+        bool titleFontsEnabled = false;
+    };
+
+    explicit Settings(Session &session);
+
+    const Controls &controls() const { return m_controls; }
+
+    // Session values, read by the rest of the program.
+    QString editorChoice() const { return m_editorChoice; } // "1" built-in, "2" MS Word
+    int textLimit() const; // characters
+    int paragraphStyleValue() const { return m_paragraphStyle; }
+    int tocDepth() const { return m_tocDepth; }
+    // The default body font and colour, as the controls hold them now.
+    QFont defaultBodyFont() const;
+    QColor defaultBodyColor() const { return colorFromValue(m_controls.fontColor); }
+    QColor backgroundColor() const { return colorFromValue(m_controls.backgroundColor); }
+
+    static QStringList paragraphStyleNames();
+    static QList<SampleLine> paragraphStyleSample(int index);
+    static QStringList fontSizes();
+
+    // The version check of a freshly opened working copy, with the text limit it yields.
+    void GetVersion();
+    // Loads the row of a document (or the default row) and applies it.
+    void GetConfig(int key);
+    // Before the dialog shows: the data-source page, the sample, the document's own font.
+    void prepareShow();
+    // OK and Apply: takes the session values, applies them and saves them.
+    void SetConfig();
+    // "应用于全部栏目标题": the title font of every section of the open document (-1), or of one.
+    void SaveFontToArticle(int sectionId);
+    // "应用于缺省正文": the body font into the settings row in force.
+    void SaveDocFont();
+    void restoreDefaults();
+    // Closing a document frees the editor and output choices again.
+    void unlockChoices();
+    // The main window's settings command clears the data-source page's messages first.
+    void clearDataSourceMessages();
+
+    // The data-source page, through the settings.
+    void chooseDataSource(const QString &path); // a file was chosen; empty: cancelled
+    void testDataSource();
+    void upgradeDataSource();
+    bool dataSourceTestEnabled() const;
+    QString dataSourceMessage1() const;
+    QString dataSourceMessage2() const;
+
+    // Control events of the dialog.
+    void setFontName(const QString &name);
+    void setFontSize(const QString &size);
+    void setFontColor(int value);
+    void setBackgroundColor(int value);
+    void setTextLimitField(const QString &text);
+    void setTrackRevisions(bool on);
+    void chooseEditor(bool builtIn);
+    void chooseOutput(bool builtIn);
+    void setTableOfContents(bool on);
+    void setDepth(const QString &text);
+    void setParagraphStyle(int index);
+    void disableApply();
+
+    static QString outputMessage();
+    static QString editorMessage();
+
+signals:
+    void changed(); // any control state
+    void wordMissing(const QString &message);
+    // An editor was applied; `rowLoaded` when a settings row decided it (all visibility rules).
+    void editorApplied(const QString &editor, bool rowLoaded);
+    void bodyPageRequested(zuva::BodyPage page);
+    void defaultBodyFontChanged();
+    void bodyBackgroundChanged(const QColor &color);
+    void textLimitChanged(int characters);
+    void titleFontsSaved(const QString &name, int size, const QColor &color);
+
+private:
+    bool wordInstalled(const QString &message);
+    void applyRow(const QString &outTool, const QString &editor, int key);
+    void lockChoices(int key);
+    void checkEditor(bool builtIn);
+    void setToc(bool on);
+    void SaveToConfig(const QString &editor);
+
+    Session &m_session;
+    Controls m_controls;
+    QString m_editorChoice = QStringLiteral("1");
+    int m_paragraphStyle = 0;
+    int m_tocDepth = 0;
+    bool m_messagesCleared = false;
+    bool m_testsLocked = false;
+};
+
+} // namespace zuva

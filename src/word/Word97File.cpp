@@ -1,0 +1,473 @@
+#include "Word97File.h"
+
+#include "CompoundFile.h"
+#include "common/Error.h"
+
+#include <QCoreApplication>
+#include <QtEndian>
+#include <algorithm>
+
+namespace zuva::word {
+namespace {
+
+constexpr quint16 wordSignature = 0xA5EC;
+constexpr quint16 firstWord97Version = 0xC0;
+constexpr qsizetype fkpSize = 512;
+constexpr int maxStyleDepth = 32;
+
+// Indexes of the fc/lcb pairs in the FIB.
+enum FibPair { Stshf = 1, PlcfBteChpx = 12, PlcfBtePapx = 13, SttbfFfn = 15, Clx = 33 };
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Word97File", text);
+}
+
+quint16 u16(const char *p)
+{
+    return qFromLittleEndian<quint16>(p);
+}
+
+quint32 u32(const char *p)
+{
+    return qFromLittleEndian<quint32>(p);
+}
+
+// Compressed pieces hold cp1252 bytes; only 0x80-0x9F differ from Latin-1.
+constexpr char16_t cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+bool isParagraphMark(QChar c)
+{
+    return c == u'\r' || c == u'\x07' || c == u'\x0C';
+}
+
+} // namespace
+
+Word97File::Word97File(const QByteArray &fileBytes, Detail detail)
+{
+    const CompoundFile storage(fileBytes);
+    if (!storage.hasStream(QStringLiteral("WordDocument")))
+        throw Error(tr("不是 Word 文档：缺少 WordDocument 数据流"));
+    m_wordStream = storage.stream(QStringLiteral("WordDocument"));
+    readFib();
+    const bool table1 = u16(m_wordStream.constData() + 10) & 0x0200;
+    const QString tableName = table1 ? QStringLiteral("1Table") : QStringLiteral("0Table");
+    if (!storage.hasStream(tableName))
+        throw Error(tr("Word 文档已损坏：缺少 %1 数据流").arg(tableName));
+    m_table = storage.stream(tableName);
+
+    readPieces();
+    readText();
+    splitParagraphs();
+    if (detail == WithFormatting) {
+        readFonts();
+        readStyles();
+    }
+    readParagraphProps();
+    if (detail == WithFormatting)
+        readCharRuns();
+}
+
+void Word97File::readFib()
+{
+    const qsizetype size = m_wordStream.size();
+    const char *w = m_wordStream.constData();
+    if (size < 34 || u16(w) != wordSignature)
+        throw Error(tr("不是 Word 97-2003 文档"));
+    if (u16(w + 2) < firstWord97Version)
+        throw Error(tr("不支持 Word 97 以前的文档格式"));
+    if (u16(w + 10) & 0x0100)
+        throw Error(tr("文档已加密，无法读取"));
+
+    // The FIB's parts are counted in place, so a later version with longer parts still reads.
+    qsizetype at = 32;
+    const qsizetype shorts = u16(w + at);
+    at += 2 + 2 * shorts;
+    if (at + 2 > size)
+        throw Error(tr("Word 文档头不完整"));
+    const qsizetype longs = u16(w + at);
+    const qsizetype longsAt = at + 2;
+    at = longsAt + 4 * longs;
+    if (longs < 4 || at + 2 > size)
+        throw Error(tr("Word 文档头不完整"));
+    m_textLength = qsizetype(u32(w + longsAt + 12));
+    const qsizetype pairs = u16(w + at);
+    at += 2;
+    if (pairs <= Clx || at + 8 * pairs > size)
+        throw Error(tr("Word 文档头不完整"));
+    m_fcLcb.reserve(2 * pairs);
+    for (qsizetype i = 0; i < 2 * pairs; ++i)
+        m_fcLcb.append(u32(w + at + 4 * i));
+}
+
+QByteArrayView Word97File::tableSlice(qsizetype fc, qsizetype lcb) const
+{
+    if (fc < 0 || lcb <= 0 || fc > m_table.size() || lcb > m_table.size() - fc)
+        return {};
+    return QByteArrayView(m_table).sliced(fc, lcb);
+}
+
+void Word97File::readPieces()
+{
+    const QByteArrayView clx = tableSlice(m_fcLcb.at(2 * Clx), m_fcLcb.at(2 * Clx + 1));
+    qsizetype at = 0;
+    // Property lists of fast-saved pieces come first; the reader shows the saved text only.
+    while (at < clx.size() && clx.at(at) == 0x01) {
+        if (at + 3 > clx.size())
+            break;
+        at += 3 + u16(clx.data() + at + 1);
+    }
+    if (at + 5 > clx.size() || clx.at(at) != 0x02)
+        throw Error(tr("Word 文档已损坏：没有文本片段表"));
+    const qsizetype length = u32(clx.data() + at + 1);
+    at += 5;
+    if (length < 4 || length > clx.size() - at || (length - 4) % 12 != 0)
+        throw Error(tr("Word 文档已损坏：文本片段表长度不符"));
+    const qsizetype count = (length - 4) / 12;
+    const char *cps = clx.data() + at;
+    const char *pcds = cps + 4 * (count + 1);
+    for (qsizetype i = 0; i < count; ++i) {
+        Piece piece;
+        piece.cpStart = u32(cps + 4 * i);
+        piece.cpEnd = u32(cps + 4 * (i + 1));
+        const quint32 fc = u32(pcds + 8 * i + 2);
+        piece.compressed = fc & 0x40000000;
+        piece.fc = piece.compressed ? qsizetype(fc & 0x3FFFFFFF) / 2 : qsizetype(fc & 0x3FFFFFFF);
+        const qsizetype previousEnd = m_pieces.isEmpty() ? 0 : m_pieces.last().cpEnd;
+        // Pieces must follow one another; the text ends where they stop doing so.
+        if (piece.cpStart != previousEnd || piece.cpEnd <= piece.cpStart)
+            break;
+        m_pieces.append(piece);
+    }
+}
+
+void Word97File::readText()
+{
+    const qsizetype streamSize = m_wordStream.size();
+    const char *w = m_wordStream.constData();
+    // The stated length may be garbage; the pieces bound what is reserved.
+    qsizetype total = 0;
+    for (const Piece &piece : std::as_const(m_pieces))
+        total += piece.cpEnd - piece.cpStart;
+    m_text.reserve(qMin(qMin(total, m_textLength), streamSize));
+
+    for (qsizetype i = 0; i < m_pieces.size(); ++i) {
+        Piece &piece = m_pieces[i];
+        if (piece.cpStart >= m_textLength) {
+            m_pieces.resize(i);
+            break;
+        }
+        piece.cpEnd = qMin(piece.cpEnd, m_textLength);
+        qsizetype chars = piece.cpEnd - piece.cpStart;
+        const qsizetype width = piece.compressed ? 1 : 2;
+        const qsizetype fits = piece.fc <= streamSize ? (streamSize - piece.fc) / width : 0;
+        const bool cut = fits < chars;
+        chars = qMin(chars, fits);
+        piece.cpEnd = piece.cpStart + chars;
+        if (piece.compressed) {
+            const auto *bytes = reinterpret_cast<const uchar *>(w + piece.fc);
+            const qsizetype before = m_text.size();
+            m_text.resize(before + chars);
+            QChar *out = m_text.data() + before;
+            for (qsizetype k = 0; k < chars; ++k) {
+                const uchar b = bytes[k];
+                out[k] = (b >= 0x80 && b < 0xA0) ? QChar(cp1252High[b - 0x80]) : QChar(b);
+            }
+        } else {
+            const qsizetype before = m_text.size();
+            m_text.resize(before + chars);
+            const char *src = w + piece.fc;
+            char16_t *out = reinterpret_cast<char16_t *>(m_text.data() + before);
+            for (qsizetype k = 0; k < chars; ++k)
+                out[k] = qFromLittleEndian<quint16>(src + 2 * k);
+        }
+        if (cut) {
+            m_pieces.resize(i + 1);
+            break;
+        }
+    }
+}
+
+void Word97File::splitParagraphs()
+{
+    const qsizetype size = m_text.size();
+    const QChar *t = m_text.constData();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (isParagraphMark(t[i])) {
+            m_paragraphs.append(Paragraph {start, i + 1, {}});
+            start = i + 1;
+        }
+    }
+    if (start < size)
+        m_paragraphs.append(Paragraph {start, size, {}});
+}
+
+qsizetype Word97File::fcOfCp(qsizetype cp) const
+{
+    const auto it = std::upper_bound(m_pieces.cbegin(), m_pieces.cend(), cp,
+                                     [](qsizetype c, const Piece &p) { return c < p.cpEnd; });
+    if (it == m_pieces.cend() || cp < it->cpStart)
+        return -1;
+    return it->fc + (cp - it->cpStart) * (it->compressed ? 1 : 2);
+}
+
+QList<Word97File::FkpRun> Word97File::readFkps(qsizetype fc, qsizetype lcb, bool paragraphs) const
+{
+    QList<FkpRun> runs;
+    const QByteArrayView plc = tableSlice(fc, lcb);
+    if (plc.size() < 4 || (plc.size() - 4) % 8 != 0)
+        return runs;
+    const qsizetype pages = (plc.size() - 4) / 8;
+    const char *pns = plc.data() + 4 * (pages + 1);
+    const char *w = m_wordStream.constData();
+    for (qsizetype i = 0; i < pages; ++i) {
+        const qsizetype page = qsizetype(u32(pns + 4 * i) & 0x3FFFFF) * fkpSize;
+        if (page + fkpSize > m_wordStream.size())
+            continue;
+        const char *p = w + page;
+        const int count = quint8(p[fkpSize - 1]);
+        const int entry = paragraphs ? 13 : 1;
+        if (count == 0 || 4 * (count + 1) + entry * count > fkpSize - 1)
+            continue;
+        const char *fcs = p;
+        const char *offsets = p + 4 * (count + 1);
+        for (int k = 0; k < count; ++k) {
+            FkpRun run;
+            run.fcStart = u32(fcs + 4 * k);
+            run.fcEnd = u32(fcs + 4 * (k + 1));
+            if (run.fcEnd <= run.fcStart)
+                continue;
+            const qsizetype at = 2 * qsizetype(quint8(offsets[entry * k]));
+            if (at != 0 && at < fkpSize - 1) {
+                qsizetype from = at + 1;
+                qsizetype length = quint8(p[at]);
+                if (paragraphs) {
+                    if (length == 0) {
+                        length = 2 * qsizetype(quint8(p[at + 1]));
+                        from = at + 2;
+                    } else {
+                        length = 2 * length - 1;
+                    }
+                }
+                length = qMin(length, fkpSize - 1 - from);
+                if (paragraphs && length >= 2) {
+                    run.style = u16(p + from);
+                    from += 2;
+                    length -= 2;
+                }
+                if (length > 0) {
+                    run.offset = page + from;
+                    run.length = length;
+                }
+            }
+            runs.append(run);
+        }
+    }
+    std::stable_sort(runs.begin(), runs.end(),
+                     [](const FkpRun &a, const FkpRun &b) { return a.fcStart < b.fcStart; });
+    return runs;
+}
+
+void Word97File::readParagraphProps()
+{
+    m_papx = readFkps(m_fcLcb.at(2 * PlcfBtePapx), m_fcLcb.at(2 * PlcfBtePapx + 1), true);
+    if (m_papx.isEmpty())
+        return;
+    const QByteArrayView stream(m_wordStream);
+    for (Paragraph &paragraph : m_paragraphs) {
+        const qsizetype fc = fcOfCp(paragraph.end - 1);
+        const auto it = std::upper_bound(m_papx.cbegin(), m_papx.cend(), fc,
+                                         [](qsizetype f, const FkpRun &r) { return f < r.fcStart; });
+        if (fc < 0 || it == m_papx.cbegin())
+            continue;
+        const FkpRun &run = *(it - 1);
+        if (fc >= run.fcEnd)
+            continue;
+        if (!m_styles.isEmpty())
+            paragraph.props = styleParagraph(run.style);
+        paragraph.props.style = run.style;
+        paragraph.props.apply(stream.sliced(run.offset, run.length));
+    }
+}
+
+void Word97File::readCharRuns()
+{
+    const QList<FkpRun> chpx
+        = readFkps(m_fcLcb.at(2 * PlcfBteChpx), m_fcLcb.at(2 * PlcfBteChpx + 1), false);
+    for (const Piece &piece : std::as_const(m_pieces)) {
+        const qsizetype width = piece.compressed ? 1 : 2;
+        const qsizetype fcEnd = piece.fc + (piece.cpEnd - piece.cpStart) * width;
+        auto it = std::upper_bound(chpx.cbegin(), chpx.cend(), piece.fc,
+                                   [](qsizetype f, const FkpRun &r) { return f < r.fcStart; });
+        if (it != chpx.cbegin())
+            --it;
+        qsizetype cp = piece.cpStart;
+        for (; it != chpx.cend() && it->fcStart < fcEnd && cp < piece.cpEnd; ++it) {
+            if (it->fcEnd <= piece.fc)
+                continue;
+            const qsizetype from = qMax(piece.cpStart + (it->fcStart - piece.fc) / width, cp);
+            const qsizetype to
+                = qMin(piece.cpStart + (it->fcEnd - piece.fc + width - 1) / width, piece.cpEnd);
+            if (from > cp)
+                m_runs.append(CharRun {cp, from, 0, 0});
+            if (to > from) {
+                m_runs.append(CharRun {from, to, it->offset, it->length});
+                cp = to;
+            }
+        }
+        if (cp < piece.cpEnd)
+            m_runs.append(CharRun {cp, piece.cpEnd, 0, 0});
+    }
+}
+
+void Word97File::readFonts()
+{
+    const QByteArrayView sttb = tableSlice(m_fcLcb.at(2 * SttbfFfn), m_fcLcb.at(2 * SttbfFfn + 1));
+    if (sttb.size() < 4)
+        return;
+    const qsizetype count = u16(sttb.data());
+    qsizetype at = 4;
+    // An entry: size byte, then the font record whose name starts 39 bytes in.
+    for (qsizetype i = 0; i < count && at < sttb.size(); ++i) {
+        const qsizetype size = quint8(sttb.at(at));
+        const qsizetype end = qMin(at + 1 + size, sttb.size());
+        QString name;
+        for (qsizetype k = at + 1 + 39; k + 1 < end; k += 2) {
+            const char16_t c = u16(sttb.data() + k);
+            if (c == 0)
+                break;
+            name.append(QChar(c));
+        }
+        m_fonts.append(name);
+        at = end;
+    }
+}
+
+QString Word97File::fontName(int index) const
+{
+    return index >= 0 && index < m_fonts.size() ? m_fonts.at(index) : QString();
+}
+
+void Word97File::readStyles()
+{
+    const QByteArrayView stsh = tableSlice(m_fcLcb.at(2 * Stshf), m_fcLcb.at(2 * Stshf + 1));
+    if (stsh.size() < 20)
+        return;
+    const qsizetype infoSize = u16(stsh.data());
+    const qsizetype count = u16(stsh.data() + 2);
+    const qsizetype baseSize = u16(stsh.data() + 4);
+    if (infoSize >= 18) {
+        m_defaultFonts[0] = u16(stsh.data() + 2 + 12);
+        m_defaultFonts[1] = u16(stsh.data() + 2 + 14);
+    }
+    qsizetype at = 2 + infoSize;
+    for (qsizetype i = 0; i < count && at + 2 <= stsh.size(); ++i) {
+        const qsizetype size = u16(stsh.data() + at);
+        const qsizetype start = at + 2;
+        at = start + size;
+        Style style;
+        if (size >= 10 && baseSize >= 10 && at <= stsh.size()) {
+            const char *s = stsh.data() + start;
+            style.kind = u16(s + 2) & 0x0F;
+            style.base = u16(s + 2) >> 4;
+            const int upxCount = u16(s + 4) & 0x0F;
+            // Name: a count, the characters and a terminating zero.
+            qsizetype p = start + baseSize;
+            if (p + 2 <= at)
+                p += 2 + 2 * qsizetype(u16(stsh.data() + p)) + 2;
+            for (int u = 0; u < upxCount && p + 2 <= at; ++u) {
+                const qsizetype upxSize = u16(stsh.data() + p);
+                const qsizetype upx = p + 2;
+                if (upx + upxSize > at)
+                    break;
+                if (style.kind == 1 && u == 0) {
+                    style.papx = upx;
+                    style.papxLength = upxSize;
+                } else if ((style.kind == 1 && u == 1) || (style.kind == 2 && u == 0)) {
+                    style.chpx = upx;
+                    style.chpxLength = upxSize;
+                }
+                p = upx + upxSize + (upxSize & 1);
+            }
+        }
+        m_styles.append(style);
+    }
+    m_styleChar.resize(m_styles.size());
+    m_stylePara.resize(m_styles.size());
+    m_styleResolved.fill(0, m_styles.size());
+}
+
+const CharProps &Word97File::styleChar(int style) const
+{
+    static const CharProps none;
+    if (style < 0 || style >= m_styles.size()) {
+        if (m_styles.isEmpty())
+            return none;
+        style = 0;
+    }
+    styleParagraph(style);
+    return m_styleChar.at(style);
+}
+
+const ParaProps &Word97File::styleParagraph(int style) const
+{
+    static const ParaProps none;
+    if (style < 0 || style >= m_styles.size())
+        return none;
+    // Resolve the chain of base styles from the root down, without recursion, so that a
+    // cycle or a deep chain costs nothing more than the styles in it.
+    QList<int> chain;
+    for (int s = style; s >= 0 && s < m_styles.size() && m_styleResolved.at(s) == 0
+         && chain.size() < maxStyleDepth;
+         s = m_styles.at(s).base) {
+        if (chain.contains(s))
+            break;
+        chain.append(s);
+    }
+    for (qsizetype i = chain.size() - 1; i >= 0; --i) {
+        const int s = chain.at(i);
+        const Style &def = m_styles.at(s);
+        CharProps chars;
+        chars.fontAscii = m_defaultFonts[0];
+        chars.fontEastAsia = m_defaultFonts[1];
+        ParaProps para;
+        if (def.base >= 0 && def.base < m_styles.size() && m_styleResolved.at(def.base) == 2) {
+            chars = m_styleChar.at(def.base);
+            para = m_stylePara.at(def.base);
+        }
+        const CharProps base = chars;
+        if (def.papxLength > 2)
+            para.apply(QByteArrayView(m_table).sliced(def.papx + 2, def.papxLength - 2));
+        if (def.chpxLength > 0)
+            chars.apply(QByteArrayView(m_table).sliced(def.chpx, def.chpxLength), base);
+        para.style = s;
+        m_styleChar[s] = chars;
+        m_stylePara[s] = para;
+        m_styleResolved[s] = 2;
+    }
+    if (m_styleResolved.at(style) != 2) {
+        m_stylePara[style] = ParaProps {};
+        m_styleResolved[style] = 2;
+    }
+    return m_stylePara.at(style);
+}
+
+CharProps Word97File::charProps(const CharRun &run, int paragraphStyle) const
+{
+    const CharProps &style = styleChar(paragraphStyle);
+    CharProps props = style;
+    if (m_styles.isEmpty()) {
+        props.fontAscii = m_defaultFonts[0];
+        props.fontEastAsia = m_defaultFonts[1];
+    }
+    if (run.chpxLength > 0)
+        props.apply(QByteArrayView(m_wordStream).sliced(run.chpx, run.chpxLength), style);
+    return props;
+}
+
+} // namespace zuva::word

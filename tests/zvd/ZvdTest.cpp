@@ -1,0 +1,165 @@
+#include "common/PackedForm.h"
+#include "support/TestLibrary.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace zuva;
+
+namespace {
+
+struct ZvdRun
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+ZvdRun zvd(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(ZVD_PATH), args);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The sample library, built once for the tests that read it.
+class ZvdSample : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new QTemporaryDir;
+        const ZvdRun current = zvd({"sample", dir->filePath("sample.zvd")});
+        ASSERT_EQ(current.status, 0) << qPrintable(current.err);
+        const ZvdRun old = zvd({"sample", dir->filePath("old.zvd"),
+                                QStringLiteral(ZUVA_SAMPLES_DIR "/old-library.json")});
+        ASSERT_EQ(old.status, 0) << qPrintable(old.err);
+    }
+    static void TearDownTestSuite() { delete dir; }
+    static QString path(const char *name) { return dir->filePath(QString::fromLatin1(name)); }
+    static QTemporaryDir *dir;
+};
+QTemporaryDir *ZvdSample::dir = nullptr;
+
+} // namespace
+
+TEST(Zvd, ExplainsItsUsage)
+{
+    const QStringList calls[]
+        = {{}, {"frobnicate"}, {"pack", "only-one"}, {"ls"}, {"tree", "a", "b"}};
+    for (const QStringList &args : calls) {
+        const ZvdRun r = zvd(args);
+        EXPECT_EQ(r.status, 1) << qPrintable(args.join(' '));
+        EXPECT_TRUE(r.err.contains("usage")) << qPrintable(r.err);
+    }
+    const ZvdRun help = zvd({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char *command : {"pack", "unpack", "sample", "ls", "version", "tree"})
+        EXPECT_TRUE(help.out.contains(QLatin1StringView(command)));
+}
+
+TEST(Zvd, PacksAndUnpacksADatabase)
+{
+    TestLibrary lib;
+    lib.db.close();
+    const QString packed = lib.dir.filePath("lib.zvd");
+    const QString unpacked = lib.dir.filePath("back.db");
+    ASSERT_EQ(zvd({"pack", lib.path, packed}).status, 0);
+    EXPECT_EQ(unpackBytes(readFile(packed)), readFile(lib.path));
+    ASSERT_EQ(zvd({"unpack", packed, unpacked}).status, 0);
+    EXPECT_EQ(readFile(unpacked), readFile(lib.path));
+}
+
+TEST(Zvd, BadInputFailsInOneLineAndWritesNothing)
+{
+    QTemporaryDir dir;
+    const QByteArray good = packBytes(QByteArray(100000, 'd'));
+    writeFile(dir.filePath("empty.zvd"), {});
+    writeFile(dir.filePath("truncated.zvd"), good.left(good.size() / 2));
+    writeFile(dir.filePath("raw.zvd"), "SQLite format 3 but not packed at all");
+    writeFile(dir.filePath("notdb"), QByteArray(5000, 'n'));
+    writeFile(dir.filePath("notdb.zvd"), packBytes(QByteArray(5000, 'n')));
+    writeFile(dir.filePath("existing.db"), "keep me");
+
+    const struct
+    {
+        QStringList args;
+        const char *untouched;
+    } cases[] = {
+        {{"unpack", dir.filePath("missing.zvd"), dir.filePath("out1.db")}, "out1.db"},
+        {{"unpack", dir.filePath("empty.zvd"), dir.filePath("out2.db")}, "out2.db"},
+        {{"unpack", dir.filePath("truncated.zvd"), dir.filePath("existing.db")}, nullptr},
+        {{"unpack", dir.filePath("raw.zvd"), dir.filePath("out3.db")}, "out3.db"},
+        {{"pack", dir.filePath("notdb"), dir.filePath("out4.zvd")}, "out4.zvd"},
+        {{"ls", dir.filePath("notdb.zvd")}, nullptr},
+        {{"ls", dir.filePath("truncated.zvd")}, nullptr},
+        {{"version", dir.filePath("raw.zvd")}, nullptr},
+        {{"tree", dir.filePath("notdb.zvd"), "x", "1"}, nullptr},
+    };
+    for (const auto &c : cases) {
+        const ZvdRun r = zvd(c.args);
+        EXPECT_EQ(r.status, 1) << qPrintable(c.args.join(' '));
+        EXPECT_EQ(r.err.trimmed().count('\n'), 0) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.startsWith("zvd ")) << qPrintable(r.err);
+        if (c.untouched) {
+            EXPECT_FALSE(QFile::exists(dir.filePath(QString::fromLatin1(c.untouched))));
+        }
+    }
+    EXPECT_EQ(readFile(dir.filePath("existing.db")), QByteArray("keep me"));
+}
+
+TEST_F(ZvdSample, ListsFoldersAndDocuments)
+{
+    const ZvdRun r = zvd({"ls", path("sample.zvd")});
+    ASSERT_EQ(r.status, 0) << qPrintable(r.err);
+    for (const char *line : {"\n  1\t我的文库\n    2\t小说\n      3\t长篇\n",
+                             "  江南雨\t长篇\tRTF\t", "  灯塔守望者\t短篇\tRTF\t4\t1\n"})
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << qPrintable(r.out);
+}
+
+TEST_F(ZvdSample, ChecksAndUpgradesTheVersion)
+{
+    const ZvdRun current = zvd({"version", path("sample.zvd")});
+    ASSERT_EQ(current.status, 0) << qPrintable(current.err);
+    EXPECT_TRUE(current.out.contains("version: 16.18.001"));
+    EXPECT_TRUE(current.out.contains("text limit: 100000"));
+
+    const QByteArray before = readFile(path("old.zvd"));
+    const ZvdRun old = zvd({"version", path("old.zvd")});
+    ASSERT_EQ(old.status, 0) << qPrintable(old.err);
+    EXPECT_TRUE(old.out.contains("version: 16.16.002"));
+    EXPECT_TRUE(old.out.contains("upgraded to: 16.18.001"));
+    EXPECT_EQ(readFile(path("old.zvd")), before) << "the document file is never written";
+}
+
+TEST_F(ZvdSample, PrintsTheTreeWithMisplacedSectionsMarked)
+{
+    const ZvdRun ls = zvd({"ls", path("sample.zvd")});
+    const ZvdRun r = zvd({"tree", path("sample.zvd"), "灯塔守望者", "4"});
+    ASSERT_EQ(r.status, 0) << qPrintable(r.err);
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << qPrintable(r.out);
+    EXPECT_TRUE(lines.at(0).startsWith(QString::fromUtf8(""))
+                && lines.at(0).endsWith("\t0\t灯塔守望者"));
+    EXPECT_TRUE(lines.at(1).startsWith("  ")
+                && lines.at(1).contains("#%位置错误，请选择修复或删除。%#"))
+        << qPrintable(r.out);
+    EXPECT_EQ(zvd({"tree", path("sample.zvd"), "no such document", "4"}).status, 1);
+}
