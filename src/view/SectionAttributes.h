@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace zuva {
+
+class Connection;
+
+// The attributes of a section that the authoring product uses when it composes an article.
+struct SectionAttributes
+{
+    bool deleteable = true;
+    QString font;
+    int fontSize = 12;
+    int fontColor = 0;
+    bool outflag = true;
+    bool wrap = true;
+    bool titalFlag = true;
+
+    static SectionAttributes read(Connection &db, int sectionId);
+    void store(Connection &db, int sectionId) const;
+
+    // The size box holds text such as "10.5": stored as the nearest whole number of points.
+    // Text that is no number throws.
+    static int fontSizeFromText(const QString &text);
+};
+
+} // namespace zuva
