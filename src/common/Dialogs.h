@@ -64,9 +64,9 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Asked
     {
-        QString kind; // "message", "open", "save", "color", "font", "exec"
-        QString title;
-        QString text;
+        QString kind {}; // "message", "open", "save", "color", "font", "exec"
+        QString title {};
+        QString text {};
     };
     struct Reply
     {

@@ -1,0 +1,294 @@
+#include "TForm2.h"
+
+#include "ArticleHost.h"
+#include "DocumentList.h"
+#include "app/Session.h"
+#include "common/Dialogs.h"
+#include "common/PubFuns.h"
+#include "outline/TreeImages.h"
+#include "store/Schema.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+
+namespace zuva {
+namespace {
+
+enum ListColumn { NameColumn, CaptionColumn, TypeColumn, DateColumn, FormatColumn, FolderColumn };
+
+// The folder tree: captions in order, the top level in bold.
+class FolderTreeModel : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::FontRole && !index.parent().isValid()) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return QSortFilterProxyModel::data(index, role);
+    }
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        return left.data().toString().localeAwareCompare(right.data().toString()) < 0;
+    }
+};
+
+// Ends the hourglass on every way out.
+struct WaitCursor
+{
+    WaitCursor() { BeginWait(); }
+    ~WaitCursor() { EndWait(); }
+};
+
+} // namespace
+
+TForm2::TForm2(Session &session, ArticleHost &host, QWidget *parent)
+    : QDialog(parent)
+    , m_session(session)
+    , m_host(host)
+    , m_folders(session.connection())
+{
+    build();
+}
+
+void TForm2::build()
+{
+    setObjectName(QStringLiteral("TForm2"));
+    setWindowTitle(tr("打开文档"));
+    resize(760, 480);
+
+    m_treeView1 = new QTreeView;
+    m_treeView1->setObjectName(QStringLiteral("TreeView1"));
+    m_treeView1->setToolTip(tr("文件夹浏览区"));
+    m_treeView1->setHeaderHidden(true);
+    m_treeView1->setIndentation(21);
+    m_treeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_treeView1->setDragEnabled(true);
+    QPalette pale = m_treeView1->palette();
+    pale.setColor(QPalette::Base, pale.color(QPalette::ToolTipBase));
+    m_treeView1->setPalette(pale);
+    auto *icons = new TreeIconModel(this);
+    icons->setSourceModel(m_folders.model());
+    m_sorted = new FolderTreeModel(this);
+    m_sorted->setSourceModel(icons);
+    m_treeView1->setModel(m_sorted);
+    connect(m_treeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { TreeView1Change(current); });
+
+    m_speedButton4 = new QToolButton;
+    m_speedButton4->setObjectName(QStringLiteral("SpeedButton4"));
+    m_speedButton4->setToolTip(tr("文件查找"));
+    m_speedButton4->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    connect(m_speedButton4, &QToolButton::clicked, this, [this] {
+        if (m_findDocument)
+            m_findDocument();
+    });
+
+    m_listView1 = new QTreeWidget;
+    m_listView1->setObjectName(QStringLiteral("ListView1"));
+    m_listView1->setToolTip(
+        tr("文档列表区，可选择：\n1.双击文档名，打开文档；\n2.点击鼠标右键，管理文档"));
+    m_listView1->setRootIsDecorated(false);
+    m_listView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_listView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_listView1->setDragEnabled(true);
+    m_listView1->viewport()->setCursor(Qt::PointingHandCursor);
+    m_listView1->setHeaderLabels(
+        {tr("文档名称"), tr("文档标题"), tr("所属类别"), tr("生成时间"), tr("格式"), QString()});
+    const int widths[] = {125, 150, 95, 100, 58};
+    for (int column = 0; column < 5; ++column)
+        m_listView1->setColumnWidth(column, widths[column]);
+    m_listView1->setColumnHidden(FolderColumn, true);
+    m_listView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *popupMenu1 = new QMenu(m_listView1);
+    popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    popupMenu1->addAction(tr("如需编辑，请用《ZUVA计算机辅助写作系统》"));
+    connect(m_listView1, &QWidget::customContextMenuRequested, this,
+            [this, popupMenu1](const QPoint &at) {
+                popupMenu1->popup(m_listView1->viewport()->mapToGlobal(at));
+            });
+    connect(m_listView1, &QTreeWidget::itemSelectionChanged, this, &TForm2::ListView1SelectItem);
+    connect(m_listView1, &QTreeWidget::itemClicked, this, &TForm2::ListView1Click);
+    connect(m_listView1, &QTreeWidget::itemDoubleClicked, this, &TForm2::Button1Click);
+
+    auto *label1 = new QLabel(tr("文档名称"));
+    label1->setObjectName(QStringLiteral("Label1"));
+    m_edit1 = new QLineEdit;
+    m_edit1->setObjectName(QStringLiteral("Edit1"));
+    m_edit1->setReadOnly(true);
+    auto *label2 = new QLabel(tr("所属类别"));
+    label2->setObjectName(QStringLiteral("Label2"));
+    m_comboBox1 = new QComboBox;
+    m_comboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    m_comboBox1->setEditable(true);
+    m_comboBox1->setEnabled(false);
+    m_button1 = new QPushButton(tr("打开"));
+    m_button1->setObjectName(QStringLiteral("Button1"));
+    m_button1->setToolTip(tr("打开文件"));
+    m_button1->setDefault(true);
+    connect(m_button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    m_button2 = new QPushButton(tr("返回"));
+    m_button2->setObjectName(QStringLiteral("Button2"));
+    connect(m_button2, &QPushButton::clicked, this, &QDialog::reject);
+    m_panel4 = new QLabel;
+    m_panel4->setObjectName(QStringLiteral("Panel4"));
+    m_panel4->setFrameShape(QFrame::StyledPanel);
+
+    auto *left = new QWidget;
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QHBoxLayout;
+    bar->addStretch();
+    bar->addWidget(m_speedButton4);
+    leftLayout->addLayout(bar);
+    leftLayout->addWidget(m_treeView1);
+    auto *splitter = new QSplitter;
+    splitter->addWidget(left);
+    splitter->addWidget(m_listView1);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({220, 540});
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(label1, 0, 0);
+    fields->addWidget(m_edit1, 0, 1);
+    fields->addWidget(m_button1, 0, 2);
+    fields->addWidget(label2, 1, 0);
+    fields->addWidget(m_comboBox1, 1, 1);
+    fields->addWidget(m_button2, 1, 2);
+    fields->setColumnStretch(1, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(fields);
+    layout->addWidget(m_panel4);
+}
+
+void TForm2::showError(const QString &text)
+{
+    dialogs().message(this, windowTitle(), text, Buttons::Ok, Icon::Critical);
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    m_sorted->setDynamicSortFilter(false);
+    QDialog::closeEvent(event);
+}
+
+void TForm2::FormShow()
+{
+    m_rowChosen = false;
+    m_sorted->setDynamicSortFilter(false);
+    QModelIndex first;
+    try {
+        first = m_folders.LoadTree(QStringLiteral("ArticleFolder"), SectionTree::ByNameOnly,
+                                   QString::fromUtf8(Schema::folderTreeName));
+    } catch (const Error &e) {
+        showError(e.message());
+    }
+    m_sorted->sort(0);
+    m_sorted->setDynamicSortFilter(true);
+    m_treeView1->expandAll();
+    m_treeView1->setFocus();
+    const QModelIndex shown = m_sorted->mapFromSource(
+        static_cast<QAbstractProxyModel *>(m_sorted->sourceModel())->mapFromSource(first));
+    m_listView1->clear();
+    m_panel4->clear();
+    m_treeView1->setCurrentIndex(shown); // lists the top folder's documents
+}
+
+int TForm2::selectedFolderId() const
+{
+    return SectionTree::idOf(m_treeView1->currentIndex());
+}
+
+void TForm2::TreeView1Change(const QModelIndex &current)
+{
+    if (!current.isValid())
+        return;
+    const auto *icons = static_cast<QAbstractProxyModel *>(m_sorted->sourceModel());
+    const QModelIndex node = icons->mapToSource(m_sorted->mapToSource(current));
+    if (!m_folders.GotoNodeRow(node))
+        return;
+    const int folderId = m_folders.query().field(QStringLiteral("ID")).asInteger();
+    m_listView1->clear();
+    QList<DocumentRow> rows;
+    try {
+        rows = documentsInFolder(m_session.connection(), folderId);
+    } catch (const Error &e) {
+        showError(e.message());
+    }
+    m_panel4->setText(tr(" 该文件夹文件数：") + QString::number(rows.size()));
+    for (const DocumentRow &row : rows) {
+        auto *item = new QTreeWidgetItem(
+            m_listView1,
+            {row.name, row.caption, row.type, row.date, row.format, QString::number(row.folder)});
+        item->setData(NameColumn, Qt::UserRole, row.type);
+    }
+}
+
+void TForm2::ListView1SelectItem()
+{
+    const QList<QTreeWidgetItem *> selected = m_listView1->selectedItems();
+    if (m_listView1->topLevelItemCount() > 0 && !selected.isEmpty()) {
+        m_edit1->setText(selected.first()->text(NameColumn));
+        m_rowChosen = true;
+    } else {
+        m_rowChosen = false;
+    }
+}
+
+void TForm2::ListView1Click()
+{
+    QTreeWidgetItem *item = m_listView1->currentItem();
+    if (m_listView1->topLevelItemCount() == 0 || !m_rowChosen || !item)
+        return;
+    m_edit1->setText(item->text(NameColumn));
+    m_comboBox1->setEditText(item->text(TypeColumn));
+}
+
+void TForm2::Button1Click()
+{
+    const QList<QTreeWidgetItem *> selected = m_listView1->selectedItems();
+    if (m_listView1->topLevelItemCount() == 0 || !m_rowChosen || selected.isEmpty())
+        return;
+    OpenArticleFile(selected.first()->text(NameColumn),
+                    selected.first()->text(FolderColumn).toInt());
+}
+
+void TForm2::OpenArticleFile(const QString &name, int folderId)
+{
+    int rootId = 0;
+    try {
+        WaitCursor wait;
+        m_host.beginArticle(name, folderId);
+        rootId = m_host.loadArticleTree(name, folderId);
+    } catch (const Error &e) {
+        showError(e.message());
+        return;
+    }
+    m_host.finishArticle(rootId);
+    accept();
+}
+
+} // namespace zuva

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "outline/SectionTree.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSortFilterProxyModel;
+class QToolButton;
+class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace zuva {
+
+class ArticleHost;
+class Session;
+
+// The document library: the folder tree, the documents of the selected folder, and opening one.
+class TForm2 : public QDialog
+{
+    Q_OBJECT
+public:
+    TForm2(Session &session, ArticleHost &host, QWidget *parent = nullptr);
+
+    // Opens a document in the main window; also used by the searches.
+    void OpenArticleFile(const QString &name, int folderId);
+
+    void FormShow();
+    void TreeView1Change(const QModelIndex &current);
+    void ListView1SelectItem();
+    void ListView1Click();
+    void Button1Click();
+
+    bool rowChosen() const { return m_rowChosen; }
+    QTreeView *folderTree() const { return m_treeView1; }
+    QTreeWidget *documentList() const { return m_listView1; }
+    // Where the document find dialog plugs in.
+    std::function<void()> m_findDocument;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void build();
+    void showError(const QString &text);
+    int selectedFolderId() const;
+
+    Session &m_session;
+    ArticleHost &m_host;
+    SectionTree m_folders;
+    QSortFilterProxyModel *m_sorted = nullptr;
+    bool m_rowChosen = false;
+
+    QTreeView *m_treeView1 = nullptr;
+    QToolButton *m_speedButton4 = nullptr;
+    QTreeWidget *m_listView1 = nullptr;
+    QLineEdit *m_edit1 = nullptr;
+    QComboBox *m_comboBox1 = nullptr;
+    QPushButton *m_button1 = nullptr;
+    QPushButton *m_button2 = nullptr;
+    QLabel *m_panel4 = nullptr;
+};
+
+} // namespace zuva
