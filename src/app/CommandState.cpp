@@ -4,17 +4,19 @@ namespace zuva {
 namespace {
 
 constexpr std::initializer_list<Command> documentCommands = {
-    Command::Close, Command::AffixList, Command::PageSet,
-    Command::Preview, Command::Print, Command::FindText,
+    Command::Close,   Command::AffixList, Command::PageSet,
+    Command::Preview, Command::Print,     Command::FindText,
 };
-constexpr std::initializer_list<Command> dictionaryCommands = {Command::CYCX, Command::CYFC,
-                                                               Command::HANQ};
+constexpr std::initializer_list<Command> dictionaryCommands
+    = {Command::CYCX, Command::CYFC, Command::HANQ};
 constexpr std::initializer_list<Command> treeButtons = {Command::ExpandTree, Command::FindSection};
 constexpr std::initializer_list<Command> editingCommands = {
-    Command::Cut,         Command::Copy,       Command::Paste,
-    Command::Undo,        Command::Redo,       Command::InsertDateTime,
-    Command::InsertChar,  Command::InsertImage, Command::InsertObject,
-    Command::DictionarySeparator, Command::EditGroup,
+    Command::Cut,          Command::Copy,
+    Command::Paste,        Command::Undo,
+    Command::Redo,         Command::InsertDateTime,
+    Command::InsertChar,   Command::InsertImage,
+    Command::InsertObject, Command::DictionarySeparator,
+    Command::EditGroup,
 };
 
 } // namespace
@@ -31,14 +33,14 @@ CommandState::CommandState()
 QString CommandState::objectName(Command command)
 {
     static const char *const names[commandCount] = {
-        "actLoad",        "actOpen",        "actClose",        "actAffixList",
-        "actPageSet",     "actPreview",     "actPrint",        "actFindText",
-        "actFindNext",    "actSearch",      "actSetup",        "actShowAffix",
-        "actHelp",        "actAbout",       "actExit",         "actCYCX",
-        "actCYFC",        "actHANQ",        "SpeedButton1",    "SpeedButton7",
-        "Separator6",     "actCut",         "actCopy",         "actPaste",
-        "actUndo",        "actRedo",        "actInsertDateTime", "actInsertChar",
-        "actInsertImage", "actInsertObject", "GroupBox5",      "actPrintDialog",
+        "actLoad",        "actOpen",         "actClose",          "actAffixList",
+        "actPageSet",     "actPreview",      "actPrint",          "actFindText",
+        "actFindNext",    "actSearch",       "actSetup",          "actShowAffix",
+        "actHelp",        "actAbout",        "actExit",           "actCYCX",
+        "actCYFC",        "actHANQ",         "SpeedButton1",      "SpeedButton7",
+        "Separator6",     "actCut",          "actCopy",           "actPaste",
+        "actUndo",        "actRedo",         "actInsertDateTime", "actInsertChar",
+        "actInsertImage", "actInsertObject", "GroupBox5",         "actPrintDialog",
     };
     return QString::fromLatin1(names[int(command)]);
 }

@@ -38,8 +38,7 @@
 namespace zuva {
 namespace {
 
-template<typename T>
-T *named(T *object, const char *name)
+template<typename T> T *named(T *object, const char *name)
 {
     object->setObjectName(QString::fromLatin1(name));
     return object;
@@ -89,6 +88,7 @@ TForm1::TForm1(Session &session, QWidget *parent)
     : QMainWindow(parent)
     , m_session(session)
     , m_programFolder(QCoreApplication::applicationDirPath() + u'/')
+    , m_workingCopy(workingCopyPath())
 {
     setObjectName(QStringLiteral("TForm1"));
     QFont font(QStringLiteral("宋体"));
@@ -205,6 +205,8 @@ void TForm1::buildActions()
     findChild<QAction *>(QStringLiteral("actCYCX"))->setIcon(letterIcon(tr("成")));
     findChild<QAction *>(QStringLiteral("actCYFC"))->setIcon(letterIcon(tr("反")));
     findChild<QAction *>(QStringLiteral("actHANQ"))->setIcon(letterIcon(tr("字")));
+    findChild<QAction *>(QStringLiteral("actPrint"))->setIcon(letterIcon(tr("印")));
+    findChild<QAction *>(QStringLiteral("actHelp"))->setIcon(letterIcon(QStringLiteral("?")));
     findChild<QAction *>(QStringLiteral("actFindNext"))->setShortcut(Qt::Key_F3);
 }
 
@@ -281,8 +283,8 @@ void TForm1::build()
     auto *treeBar = named(new QWidget(m_treePanel), "Panel3");
     auto *treeBarLayout = new QHBoxLayout(treeBar);
     treeBarLayout->setContentsMargins(2, 2, 2, 2);
-    for (const auto &[name, text] : {std::pair {"SpeedButton1", "展开目录树"},
-                                     std::pair {"SpeedButton7", "栏目查找"}}) {
+    for (const auto &[name, text] :
+         {std::pair {"SpeedButton1", "展开目录树"}, std::pair {"SpeedButton7", "栏目查找"}}) {
         auto *button = named(new QToolButton(treeBar), name);
         button->setText(tr(text));
         button->setToolTip(tr(text));
@@ -507,7 +509,7 @@ void TForm1::FormShow()
 void TForm1::openDocumentFile(const QString &path, bool clearReadOnly)
 {
     try {
-        m_session.openDocumentFile(path, workingCopyPath());
+        m_session.openDocumentFile(path, m_workingCopy);
         setStatusText(1, tr("  文档文件：") + path);
         if (clearReadOnly)
             SetFileAttribute(m_session.workingCopyPath, int(FileAttribute::ReadOnly), 0);
@@ -629,8 +631,8 @@ void TForm1::DisableBT()
 
 void TForm1::treeShowsSelectedNode()
 {
-    for (Command c : {Command::CYCX, Command::CYFC, Command::HANQ, Command::ExpandTree,
-                      Command::FindSection}) {
+    for (Command c :
+         {Command::CYCX, Command::CYFC, Command::HANQ, Command::ExpandTree, Command::FindSection}) {
         if (!m_commands.enabled(c)) {
             m_commands.showSelectedNode();
             return;
@@ -691,6 +693,12 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
         if (watched == m_scrollBox) {
+            // The box is laid out after the window's own resize: the page is placed again here,
+            // once the box has its new size.
+            if (m_session.settings().editorChoice() == u"1") {
+                SetRichEditSize();
+                return QMainWindow::eventFilter(watched, event);
+            }
             QRect rect = m_pagePanel->geometry();
             rect.setHeight(Layout::pagePanelHeight(rect.width(), m_scrollBox->size()));
             placePagePanel(rect);
@@ -704,7 +712,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::showBodyPage(BodyPage page)
 {
-    m_bodyPages->setCurrentIndex(page == BodyPage::RichText ? 0 : page == BodyPage::Browser ? 1 : 2);
+    m_bodyPages->setCurrentIndex(page == BodyPage::RichText      ? 0
+                                     : page == BodyPage::Browser ? 1
+                                                                 : 2);
 }
 
 BodyPage TForm1::bodyPage() const

@@ -39,6 +39,7 @@ public:
     void setSettingsDialog(TForm10 *form);
     void setArguments(const QStringList &arguments) { m_arguments = arguments; }
     void setProgramFolder(const QString &folder); // the folder of the executable by default
+    void setWorkingCopyPath(const QString &path) { m_workingCopy = path; } // tests keep their own
     // Whether the first showing runs the session start (the program does; tests call it).
     void setRunSessionOnShow(bool on) { m_runSessionOnShow = on; }
 
@@ -123,6 +124,7 @@ private:
     TForm10 *m_form10 = nullptr;
     QStringList m_arguments;
     QString m_programFolder;
+    QString m_workingCopy;
     bool m_runSessionOnShow = true;
     bool m_started = false;
     bool m_sessionEnded = false;

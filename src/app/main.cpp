@@ -4,6 +4,7 @@
 #include "store/TForm10.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <memory>
 
 int main(int argc, char **argv)
@@ -28,6 +29,9 @@ int main(int argc, char **argv)
     // Closing the main window ends the program, whatever else is open.
     QObject::connect(&form1, &zuva::TForm1::closed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
+    // Without a window manager a maximised window keeps its size; the screen's area stands in.
+    if (const QScreen *screen = form1.screen())
+        form1.setGeometry(screen->availableGeometry());
     form1.showMaximized();
     return QApplication::exec();
 }

@@ -1,0 +1,495 @@
+#include "app/Session.h"
+#include "app/TForm1.h"
+#include "common/Dialogs.h"
+#include "common/PackedForm.h"
+#include "store/LibraryWriter.h"
+#include "store/TForm10.h"
+#include "support/TestLibrary.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QtTest>
+#include <memory>
+
+using namespace zuva;
+
+namespace {
+
+// Answers for the dialog layer.
+ScriptedDialogs::Reply choose(const QString &path)
+{
+    ScriptedDialogs::Reply r;
+    r.path = path;
+    return r;
+}
+ScriptedDialogs::Reply answer(const QString &title, Answer a)
+{
+    ScriptedDialogs::Reply r;
+    r.title = title;
+    r.answer = a;
+    return r;
+}
+ScriptedDialogs::Reply runWindow(const QString &name, std::function<int(QDialog &)> run)
+{
+    ScriptedDialogs::Reply r;
+    r.title = name;
+    r.run = std::move(run);
+    return r;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A document file holding one document `name`, its root's settings row with `editer`, and the
+// default row with the built-in editor.
+QString makeDocumentFile(const QString &path, const QString &name, const QString &editer = "1")
+{
+    TestLibrary lib;
+    LibraryWriter writer(lib.db);
+    const int folder = writer.addFolder(0, "根");
+    const int root = writer.addSection({name, folder}, {.caption = name});
+    writer.setConfig(-1, {});
+    writer.setConfig(root, {.editer = editer});
+    lib.db.close();
+    PackFile(lib.path, path);
+    return path;
+}
+
+// The main window with its settings dialog, as the program makes them, on a working copy of
+// the test's own.
+struct Harness
+{
+    explicit Harness(const QString &folder)
+    {
+        form.setSettingsDialog(&form10);
+        form.setRunSessionOnShow(false);
+        form.setWorkingCopyPath(folder + "/copy");
+        form.setProgramFolder(folder);
+        form.m_openLibrary = [this] {
+            ++libraryShown;
+        };
+    }
+    QAction *action(const char *name) { return form.findChild<QAction *>(name); }
+    // What the library dialog does when the user opens a document.
+    void openDocument(const QString &name)
+    {
+        session.articleName = name;
+        session.folderId = 1;
+        Query q(session.connection());
+        q.open("SELECT ID FROM Article WHERE PID=0 AND Name1=?", {name});
+        session.rootId = q.field(0).asInteger();
+        form.setWindowTitle(TForm1::titlePrefix() + name);
+        session.settings().GetConfig(session.rootId);
+        form.SetBtn();
+        form.treeShowsSelectedNode();
+    }
+
+    Session session;
+    TForm1 form {session};
+    TForm10 form10 {session};
+    int libraryShown = 0;
+};
+
+const Command documentCommands[] = {Command::Close,   Command::AffixList, Command::PageSet,
+                                    Command::Preview, Command::Print,     Command::FindText};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QGuiApplication::clipboard()->clear();
+    }
+    void cleanup() { setWordInstalledProbe({}); }
+
+    void layout()
+    {
+        Harness h(m_dir->path());
+        QCOMPARE(h.form.windowTitle(), QString("  ZUVA 文档阅读器 - "));
+        QVERIFY(h.form.windowState() & Qt::WindowMaximized);
+        for (const char *name :
+             {"Panel1",          "TreeView1",  "SpeedButton1", "SpeedButton7", "Panel4",
+              "Edit2",           "Edit1",      "PageControl2", "TabSheet5",    "TabSheet6",
+              "TabSheet7",       "ScrollBox1", "Panel7",       "RE",           "WebBrowser1",
+              "OleContainerAC1", "Panel6",     "PageControl1", "StatusBar1",   "SpeedButton27",
+              "tbtCYCX",         "tbtCYFC",    "ToolButton1",  "btnPrint1",    "btnPreview1"})
+            QVERIFY2(h.form.findChild<QWidget *>(name), name);
+        QVERIFY(h.form.titleEdit()->isReadOnly());
+        QVERIFY(h.form.richEdit()->isReadOnly());
+        QVERIFY(!h.form.attachmentPanel()->isEnabled());
+        QCOMPARE(h.form.findChild<QWidget *>("PageControl2")->property("currentIndex").toInt(), 1);
+
+        QStringList toolbar;
+        for (QAction *a : h.form.findChild<QToolBar *>("ToolBar1")->actions())
+            toolbar.append(a->isSeparator() ? "-" : a->toolTip());
+        QCOMPARE(toolbar,
+                 QStringList({"打开文档文件...", "选择文档资料...", "-", "本地搜索",
+                              "显示文档资料附件列表", "-", "打印当前栏目...", "打印预览...",
+                              "在正文中查找...", "-", "成语释义", "持意反查", "汉字字典", "-",
+                              "系统缺省参数", "提示"}));
+        QStringList menus;
+        for (QAction *menu : h.form.menuBar()->actions()) {
+            QStringList items;
+            for (QAction *a : menu->menu()->actions())
+                items.append(a->isSeparator() ? "-" : a->text());
+            menus.append(menu->text() + ":" + items.join(u'|'));
+        }
+        QCOMPARE(menus,
+                 QStringList({"文件:打开...|-|关闭当前文档|-|文档资料附件列表|-|页面设置|"
+                              "当前栏目预览/打印...|打印当前栏目...|-|结束程序",
+                              "搜索:本地搜索", "设置和工具:系统缺省参数|-|显示附件窗口",
+                              "提示:操作手册|-|关于..."}));
+
+        QList<int> widths;
+        for (int i = 0; i < 5; ++i)
+            widths.append(h.form.findChild<QLabel *>(QString("StatusPanel%1").arg(i))->width());
+        QCOMPARE(widths, QList<int>({150, 500, 150, 50, 150}));
+
+        for (Command c : documentCommands)
+            QVERIFY(!h.form.findChild<QAction *>(CommandState::objectName(c))->isEnabled());
+        QVERIFY(!h.form.findChild<QWidget *>("SpeedButton1")->isEnabled());
+        QVERIFY(!h.action("actCYCX")->isEnabled());
+        QVERIFY(h.action("actLoad")->isEnabled());
+        QVERIFY(h.action("actFindNext")->isEnabled());
+    }
+
+    void clipboardHandOff_data()
+    {
+        QTest::addColumn<QString>("clipboard"); // %1: the document file
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("dialogAsked");
+        QTest::addColumn<bool>("dialogAnswers");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("clipboardKept");
+
+        QTest::newRow("hand-off") << "#@ZVD:%1" << QStringList() << false << false << true << false;
+        QTest::newRow("several lines")
+            << "#@ZVD:%1\r\n第二行" << QStringList() << false << false << true << false;
+        QTest::newRow("lower-case prefix")
+            << "#@zvd:%1" << QStringList() << true << true << true << true;
+        QTest::newRow("other text, dialog cancelled")
+            << "随便一段文字" << QStringList() << true << false << false << true;
+        QTest::newRow("prefix alone ends the program")
+            << "#@ZVD:" << QStringList() << false << false << false << false;
+        QTest::newRow("argument first")
+            << "#@ZVD:/nowhere.zvd" << QStringList {"%1"} << false << false << true << true;
+    }
+
+    void clipboardHandOff()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, dialogAsked);
+        QFETCH(bool, dialogAnswers);
+        QFETCH(bool, opened);
+        QFETCH(bool, clipboardKept);
+
+        // A path far beyond 100 bytes must arrive whole.
+        const QString folder = m_dir->filePath(QString(60, u'长'));
+        QVERIFY(QDir().mkpath(folder));
+        const QString doc = makeDocumentFile(folder + "/文档.zvd", "甲");
+        clipboard = clipboard.contains("%1") ? clipboard.arg(doc) : clipboard;
+        for (QString &a : arguments)
+            a = a.arg(doc);
+        QGuiApplication::clipboard()->setText(clipboard);
+
+        ScriptedDialogs script;
+        if (dialogAnswers)
+            script.add(choose(doc));
+        Harness h(m_dir->path());
+        h.form.setArguments(arguments);
+        h.form.FormShow();
+
+        QCOMPARE(script.asked().size(), dialogAsked ? 1 : 0);
+        if (dialogAsked) {
+            QCOMPARE(script.asked().at(0).kind, QString("open"));
+            QCOMPARE(script.asked().at(0).text,
+                     QString("ZUVA 数据文件(*.zvd)|*.zvd|所有文件(All)|*.*"));
+        }
+        QCOMPARE(h.form.sessionEnded(), !opened);
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboardKept ? clipboard : QString());
+        QCOMPARE(h.libraryShown, opened ? 1 : 0);
+        if (opened) {
+            QCOMPARE(h.session.documentFilePath, doc);
+            QCOMPARE(h.form.statusText(1), "  文档文件：" + doc);
+            QCOMPARE(h.form.statusText(0), QString(" 按 F1 帮助."));
+            QCOMPARE(h.session.workingCopyPath, m_dir->filePath("copy"));
+            QVERIFY(QFileInfo(h.session.workingCopyPath).isWritable());
+            QCOMPARE(h.session.dataSource().versionLine(), QString("16.18.001"));
+            QCOMPARE(h.session.settings().controls().textLimitField, QString("100"));
+            QCOMPARE(h.form.richEditLeftMargin(), 2.0);
+        }
+    }
+
+    void badDocumentFile_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // null: no file
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not packed") << QByteArray("这不是文档文件");
+        QTest::newRow("packed, no database") << packBytes(QByteArray(4096, 'z'));
+        TestLibrary noVersion;
+        noVersion.db.execute("DROP TABLE ZUVAVersion");
+        noVersion.db.close();
+        const QByteArray db = readAll(noVersion.path);
+        QTest::newRow("no version table") << packBytes(db);
+        QTest::newRow("damaged") << packBytes(db).left(100);
+    }
+
+    void badDocumentFile()
+    {
+        QFETCH(QByteArray, content);
+        const QString bad = m_dir->filePath("bad.zvd");
+        if (!content.isNull()) {
+            QFile f(bad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+
+        // At the start: the error's text, and the window stays open without a document.
+        {
+            ScriptedDialogs script;
+            Harness h(m_dir->path());
+            h.form.setArguments({bad});
+            h.form.FormShow();
+            QCOMPARE(script.asked().size(), 1);
+            QCOMPARE(script.asked().at(0).kind, QString("message"));
+            QVERIFY(!script.asked().at(0).text.isEmpty());
+            QVERIFY(!h.form.sessionEnded());
+            QCOMPARE(h.libraryShown, 0);
+        }
+        // Over an open file: that file's working copy stays as it was.
+        ScriptedDialogs script;
+        Harness h(m_dir->path());
+        h.form.setArguments({makeDocumentFile(m_dir->filePath("good.zvd"), "甲")});
+        h.form.FormShow();
+        const QByteArray before = readAll(h.session.workingCopyPath);
+        script.add(choose(bad));
+        h.action("actLoad")->trigger();
+        QCOMPARE(script.asked().size(), 2);
+        QCOMPARE(script.asked().at(1).kind, QString("message"));
+        QCOMPARE(readAll(h.session.workingCopyPath), before);
+        QCOMPARE(h.libraryShown, 1);
+        QVERIFY(!h.form.sessionEnded());
+        // The file stays usable: the library can still read it.
+        Query q(h.session.connection());
+        q.open("SELECT Name1 FROM Article");
+        QCOMPARE(q.field(0).asString(), QString("甲"));
+    }
+
+    void openCommand()
+    {
+        ScriptedDialogs script;
+        Harness h(m_dir->path());
+        h.form.setArguments({makeDocumentFile(m_dir->filePath("a.zvd"), "甲")});
+        h.form.FormShow();
+        h.openDocument("甲");
+        const QString caption = h.form.windowTitle();
+
+        // Cancelled: the open document stays open.
+        h.action("actLoad")->trigger();
+        QCOMPARE(script.asked().size(), 1);
+        QCOMPARE(h.session.articleName, QString("甲"));
+        QCOMPARE(h.form.windowTitle(), caption);
+        QVERIFY(h.action("actClose")->isEnabled());
+        QCOMPARE(h.libraryShown, 1);
+
+        // A second file: the first document is closed (asking about its changes) before the
+        // working copy is replaced.
+        h.form.setStatusText(2, "Modified");
+        const QString b = makeDocumentFile(m_dir->filePath("b.zvd"), "乙");
+        script.add(choose(b));
+        script.add(answer("提示", Answer::No));
+        h.action("actLoad")->trigger();
+        QCOMPARE(script.askedTitles().mid(1), QStringList({"打开", "提示"}));
+        QCOMPARE(script.asked().at(2).text, QString("文件已被修改，保存？"));
+        QVERIFY(!h.session.isDocumentOpen());
+        QCOMPARE(h.form.statusText(2), QString());
+        QCOMPARE(h.form.statusText(1), "  文档文件：" + b);
+        QCOMPARE(h.libraryShown, 2);
+        Query q(h.session.connection());
+        q.open("SELECT Name1 FROM Article");
+        QCOMPARE(q.field(0).asString(), QString("乙"));
+    }
+
+    void closedState()
+    {
+        ScriptedDialogs script;
+        Harness h(m_dir->path());
+        h.form.setArguments({makeDocumentFile(m_dir->filePath("a.zvd"), "甲")});
+        h.form.FormShow();
+        h.openDocument("甲");
+        auto *model = new QStandardItemModel(&h.form);
+        model->appendRow(new QStandardItem("甲"));
+        h.form.treeView()->setModel(model);
+        h.form.titleEdit()->setText("标题");
+        h.form.richEdit()->setPlainText("正文");
+        h.form.attachmentPanel()->setEnabled(true);
+        h.form.showBodyPage(BodyPage::RichText);
+        auto *wordEditor = h.form10.findChild<QRadioButton *>("RadioButton2");
+        QVERIFY2(!wordEditor->isEnabled(), "a built-in document cannot switch editors");
+        for (Command c : documentCommands)
+            QVERIFY(h.form.findChild<QAction *>(CommandState::objectName(c))->isEnabled());
+        QVERIFY(h.action("actHANQ")->isEnabled());
+
+        h.action("actClose")->trigger();
+        for (Command c : documentCommands)
+            QVERIFY(!h.form.findChild<QAction *>(CommandState::objectName(c))->isEnabled());
+        for (const char *name : {"actCYCX", "actCYFC", "actHANQ"})
+            QVERIFY2(!h.action(name)->isEnabled(), name);
+        QVERIFY(!h.form.findChild<QWidget *>("SpeedButton1")->isEnabled());
+        QVERIFY(!h.form.findChild<QWidget *>("SpeedButton7")->isEnabled());
+        QCOMPARE(model->rowCount(), 0);
+        QVERIFY(h.form.titleEdit()->text().isEmpty());
+        QVERIFY(h.form.richEdit()->toPlainText().isEmpty());
+        QVERIFY(!h.form.attachmentPanel()->isEnabled());
+        QCOMPARE(h.form.bodyPage(), BodyPage::Browser);
+        QCOMPARE(h.form.windowTitle(), QString("计算机辅助写作系统   "));
+        QCOMPARE(h.session.folderId, -1);
+        QCOMPARE(h.session.rootId, 0);
+        for (const char *name : {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4"})
+            QVERIFY2(h.form10.findChild<QRadioButton *>(name)->isEnabled(), name);
+        QVERIFY(!h.session.connection().isOpen());
+        QVERIFY2(script.asked().isEmpty(), "nothing typed, nothing asked");
+    }
+
+    void editorVisibility()
+    {
+        setWordInstalledProbe([] { return true; });
+        ScriptedDialogs script;
+        Harness h(m_dir->path());
+        h.form.setArguments({makeDocumentFile(m_dir->filePath("w.zvd"), "词", "2")});
+        h.form.FormShow();
+        auto shown = [&h](const char *name) {
+            return h.action(name)->isVisible();
+        };
+        auto *toolbar = h.form.findChild<QToolBar *>("ToolBar1");
+        auto *separator = toolbar->findChild<QAction *>("Separator6");
+        QVERIFY(shown("actPageSet") && shown("actPrint") && separator->isVisible());
+
+        h.openDocument("词"); // its row chooses Word
+        QVERIFY(!shown("actPageSet"));
+        QVERIFY(!shown("actPrint"));
+        QVERIFY(toolbar->widgetForAction(h.action("actPrint"))->isHidden());
+        QVERIFY(!separator->isVisible());
+        QVERIFY(!shown("actCut"));
+        QVERIFY(shown("actPreview"));
+        QCOMPARE(h.form.bodyPage(), BodyPage::Word);
+
+        h.form.CloseArticle();
+        h.session.settings().GetConfig(Settings::defaultRow); // built-in
+        QVERIFY(shown("actPageSet") && shown("actPrint") && separator->isVisible());
+
+        // The dialog applied with Word changes only the separator and the editing commands.
+        script.add(runWindow("TForm10", [](QDialog &d) {
+            d.findChild<QRadioButton *>("RadioButton2")->click();
+            d.findChild<QPushButton *>("Button3")->click();
+            return int(QDialog::Rejected);
+        }));
+        h.action("actSetup")->trigger();
+        QVERIFY(!separator->isVisible());
+        QVERIFY(!shown("actCut"));
+        QVERIFY(shown("actPageSet") && shown("actPrint"));
+    }
+
+    void pagePanel()
+    {
+        Harness h(m_dir->path());
+        h.form.setRichEditPage(2, 642); // 689 pixels wide
+        h.form.scrollBox()->resize(1000, 500);
+        h.form.SetRichEditSize();
+        QCOMPARE(h.form.pagePanel()->geometry(), QRect(155, 0, 689, 500));
+        h.form.scrollBox()->resize(400, 500);
+        h.form.SetRichEditSize();
+        QCOMPARE(h.form.pagePanel()->geometry(), QRect(0, 0, 689, 482));
+        QCOMPARE(h.form.scrollBox()->widget()->width(), 689);
+    }
+
+    void attachmentPanel()
+    {
+        Harness h(m_dir->path());
+        h.form.attachmentPanel()->setEnabled(true);
+        auto *list = new QLabel("笔记一", h.form.attachmentPages()->widget(0));
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.form));
+        auto *hide = h.form.findChild<QToolButton *>("SpeedButton27");
+        QCOMPARE(hide->x(), h.form.attachmentPanel()->width() - 18);
+        hide->click();
+        QVERIFY(!h.form.attachmentPanel()->isVisible());
+        h.action("actShowAffix")->trigger();
+        QVERIFY(h.form.attachmentPanel()->isVisible());
+        QCOMPARE(list->parentWidget(), h.form.attachmentPages()->widget(0));
+        QVERIFY(list->isVisible());
+    }
+
+    void helpAndStartPage()
+    {
+        // The opener records what it was handed.
+        const QString log = m_dir->filePath("opened.txt");
+        const QString opener = m_dir->filePath("opener.sh");
+        {
+            QFile f(opener);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QString("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(log).toUtf8());
+        }
+        QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("ZUVA_OPENER", opener.toUtf8());
+
+        QVERIFY(QDir(m_dir->path()).mkdir("zuva_html"));
+        {
+            QFile page(m_dir->filePath("zuva_html/zuva_reader.htm"));
+            QVERIFY(page.open(QIODevice::WriteOnly));
+            page.write("<html><body><p>开始页</p></body></html>");
+        }
+        ScriptedDialogs script;
+        Harness h(m_dir->path());
+        h.form.setArguments({makeDocumentFile(m_dir->filePath("a.zvd"), "甲")});
+        h.form.FormShow();
+        QCOMPARE(h.form.webBrowser()->source(),
+                 QUrl::fromLocalFile(m_dir->filePath("zuva_html/zuva_reader.htm")));
+        QVERIFY(h.form.webBrowser()->toPlainText().contains("开始页"));
+
+        h.form.FormKeyDown(Qt::Key_F1);
+        h.action("actHelp")->trigger();
+        const QString folder = m_dir->path() + "/";
+        QTRY_COMPARE(QString::fromUtf8(readAll(log)).split('\n', Qt::SkipEmptyParts).size(), 2);
+        QStringList opened = QString::fromUtf8(readAll(log)).split('\n', Qt::SkipEmptyParts);
+        opened.sort();
+        QCOMPARE(opened, QStringList({folder + "ZUVA_ReaderHekp.CHM", folder + "ZUVA_help.CHM"}));
+        qunsetenv("ZUVA_OPENER");
+
+        // Without the page the browser stays empty.
+        QVERIFY(QDir(m_dir->path()).mkdir("elsewhere"));
+        Harness bare(m_dir->filePath("elsewhere"));
+        bare.form.setArguments({m_dir->filePath("a.zvd")});
+        bare.form.FormShow();
+        QVERIFY(bare.form.webBrowser()->toPlainText().isEmpty());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
