@@ -6,6 +6,8 @@
 #include "common/PubFuns.h"
 #include "common/Shell.h"
 #include "store/TForm10.h"
+#include "view/RichEdit.h"
+#include "view/SectionPane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,6 +103,7 @@ TForm1::TForm1(Session &session, QWidget *parent)
     setWindowState(windowState() | Qt::WindowMaximized);
     setWindowTitle(titlePrefix());
 
+    m_sections = std::make_unique<SectionPane>(*this, m_session);
     connect(&m_commands, &CommandState::changed, this, &TForm1::applyCommandState);
     Settings &settings = m_session.settings();
     connect(&settings, &Settings::editorApplied, this,
@@ -130,7 +133,32 @@ TForm1::TForm1(Session &session, QWidget *parent)
     applyCommandState();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The pane works on this window's widgets: it goes first.
+    m_sections.reset();
+}
+
+void TForm1::beginArticle(const QString &name, int folderId)
+{
+    m_session.pendingChange = false;
+    m_session.articleName = name;
+    m_session.folderId = folderId;
+    m_tree->setEnabled(true);
+    setWindowTitle(titlePrefix() + tr("    文件名称：") + name);
+}
+
+int TForm1::loadArticleTree(const QString &name, int folderId)
+{
+    return m_sections->LoadTree(name, folderId);
+}
+
+void TForm1::finishArticle(int rootId)
+{
+    m_session.rootId = rootId;
+    SetBtn();
+    m_sections->CheckTreeView();
+}
 
 QString TForm1::titlePrefix()
 {
@@ -341,7 +369,7 @@ void TForm1::build()
     m_pagePanel->setAutoFillBackground(true);
     auto *pageLayout = new QVBoxLayout(m_pagePanel);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    m_richEdit = named(new QTextEdit(m_pagePanel), "RE");
+    m_richEdit = named(new RichEdit(m_pagePanel), "RE");
     m_richEdit->setReadOnly(true);
     m_richEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_richEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -557,14 +585,7 @@ void TForm1::actOpenExecute()
 
 void TForm1::CheckArticleModified()
 {
-    if (m_checkArticleModified) {
-        m_checkArticleModified();
-        return;
-    }
-    // Nothing is stored from here: the question only lets the user see that changes go.
-    if (statusText(2) == u"Modified")
-        dialogs().message(this, tr("提示"), tr("文件已被修改，保存？"), Buttons::YesNo,
-                          Icon::Question);
+    m_sections->CheckArticleModified();
 }
 
 void TForm1::CloseArticle()
@@ -611,15 +632,10 @@ void TForm1::SetBtn()
 
 void TForm1::DisableBT()
 {
-    if (m_closeTreeQuery)
-        m_closeTreeQuery();
+    m_sections->clear();
     m_commands.DisableBT();
-    if (auto *model = qobject_cast<QStandardItemModel *>(m_tree->model()))
-        model->clear();
     m_title->clear();
     m_richEdit->clear();
-    if (m_closeEmbeddedDocument)
-        m_closeEmbeddedDocument();
     showBodyPage(BodyPage::Browser);
     m_session.clearDocument();
     m_session.settings().unlockChoices();
@@ -649,8 +665,6 @@ void TForm1::SetRELayout()
 {
     m_commands.SetRELayout();
     SetRichEditSize();
-    if (m_closeEmbeddedDocument)
-        m_closeEmbeddedDocument();
 }
 
 void TForm1::SetDocFont()

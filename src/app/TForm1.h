@@ -1,11 +1,13 @@
 #pragma once
 
 #include "CommandState.h"
+#include "library/ArticleHost.h"
 #include "store/Settings.h"
 
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -22,13 +24,15 @@ class QTreeView;
 
 namespace zuva {
 
+class RichEdit;
+class SectionPane;
 class Session;
 class TForm10;
 
 // The main window: the section tree, the title and body of the current section, its
 // attachments, and the document session (opening a document file, choosing and closing a
-// document, help). Its command rules live in CommandState.
-class TForm1 : public QMainWindow
+// document, help). Its command rules live in CommandState; the section side in SectionPane.
+class TForm1 : public QMainWindow, public ArticleHost
 {
     Q_OBJECT
 public:
@@ -45,15 +49,18 @@ public:
 
     // Where the windows still to come plug in; each may stay empty.
     std::function<void()> m_openLibrary; // the document library, modal
-    std::function<void()> m_closeTreeQuery; // the section tree's query and nodes
-    std::function<void()> m_closeEmbeddedDocument; // the embedded Word body
     std::function<void()> m_clearAttachments; // the three attachment lists
-    std::function<void()> m_checkArticleModified; // replaces the plain save question
     std::function<void()> m_showAbout;
     std::function<void(const QString &, int, const QColor &)> m_titleFontsChanged;
 
     Session &session() { return m_session; }
     CommandState &commands() { return m_commands; }
+    SectionPane &sections() { return *m_sections; }
+
+    // Opening a document, as the library asks it.
+    void beginArticle(const QString &name, int folderId) override;
+    int loadArticleTree(const QString &name, int folderId) override;
+    void finishArticle(int rootId) override;
 
     // Session.
     void FormShow();
@@ -94,7 +101,7 @@ public:
     QWidget *treePanel() const { return m_treePanel; }
     QLineEdit *titleEdit() const { return m_title; }
     QLineEdit *attachmentTotal() const { return m_affixTotal; }
-    QTextEdit *richEdit() const { return m_richEdit; }
+    RichEdit *richEdit() const { return m_richEdit; }
     QTextBrowser *webBrowser() const { return m_browser; }
     QWidget *wordPage() const { return m_wordPage; }
     QWidget *attachmentPanel() const { return m_affixPanel; }
@@ -140,7 +147,7 @@ private:
     QScrollArea *m_scrollBox = nullptr; // ScrollBox1
     QWidget *m_scrollContent = nullptr;
     QWidget *m_pagePanel = nullptr; // Panel7
-    QTextEdit *m_richEdit = nullptr; // RE
+    RichEdit *m_richEdit = nullptr; // RE
     QTextBrowser *m_browser = nullptr; // WebBrowser1
     QWidget *m_wordPage = nullptr; // OleContainerAC1
     QWidget *m_affixPanel = nullptr; // Panel6
@@ -148,6 +155,7 @@ private:
     QToolButton *m_hideAffix = nullptr; // SpeedButton27
     QStatusBar *m_statusBar = nullptr; // StatusBar1
     QList<QLabel *> m_statusPanels;
+    std::unique_ptr<SectionPane> m_sections;
 };
 
 } // namespace zuva

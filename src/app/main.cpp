@@ -1,6 +1,8 @@
 #include "Session.h"
 #include "TForm1.h"
 #include "TSplashForm.h"
+#include "common/Dialogs.h"
+#include "library/TForm2.h"
 #include "store/TForm10.h"
 
 #include <QApplication>
@@ -20,8 +22,12 @@ int main(int argc, char **argv)
     // Every window is made once, in this order, and lives until the program ends.
     zuva::Session session;
     zuva::TForm1 form1(session);
+    zuva::TForm2 form2(session, form1, &form1);
     zuva::TForm10 form10(session);
     form1.setSettingsDialog(&form10);
+    form1.m_openLibrary = [&form2] {
+        zuva::dialogs().exec(form2);
+    };
     form1.setArguments(QApplication::arguments().mid(1));
 
     splash.reset();

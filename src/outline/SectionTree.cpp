@@ -211,6 +211,8 @@ QModelIndex SectionTree::repairNode(const QModelIndex &node)
     if (!GotoNodeRow(node))
         return {};
     const int pid = m_query.field(QStringLiteral("PID")).asInteger();
+    // Read now: moving the node may move a view's selection, and with it the query.
+    const QString caption = m_query.field(QStringLiteral("Caption")).asString();
     const QList<QModelIndex> order = treeOrder();
     QModelIndex parent;
     for (qsizetype i = 1; i < order.size(); ++i) {
@@ -228,7 +230,7 @@ QModelIndex SectionTree::repairNode(const QModelIndex &node)
                                                        : m_model.invisibleRootItem();
     QList<QStandardItem *> taken = oldParent->takeRow(node.row());
     QStandardItem *moved = taken.first();
-    moved->setText(m_query.field(QStringLiteral("Caption")).asString());
+    moved->setText(caption);
     moved->setData(false, PositionErrorRole);
     m_model.itemFromIndex(target)->insertRow(0, taken);
     return moved->index();

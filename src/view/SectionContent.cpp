@@ -26,6 +26,13 @@ SectionContent readSectionContent(Connection &db, int sectionId)
     return content;
 }
 
+int countAttachments(Connection &db, int sectionId)
+{
+    Query q(db);
+    q.open(QStringLiteral("SELECT COUNT(*) FROM Affix WHERE ArticleID=?"), {sectionId});
+    return q.field(0).asInteger();
+}
+
 int textLimitEstimate(qint64 unpackedBytes)
 {
     return int(qMin<qint64>(unpackedBytes * 2 / 13, std::numeric_limits<int>::max() - 1000));

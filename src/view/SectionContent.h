@@ -21,6 +21,9 @@ struct SectionContent
 // unpacked is reported as damaged and shown empty.
 SectionContent readSectionContent(Connection &db, int sectionId);
 
+// How many attachments a section has, of every kind.
+int countAttachments(Connection &db, int sectionId);
+
 // One character per 6.5 bytes of stored rich text, whole characters.
 int textLimitEstimate(qint64 unpackedBytes);
 

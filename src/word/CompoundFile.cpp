@@ -68,7 +68,8 @@ CompoundFile::CompoundFile(const QByteArray &data)
     if (quint64(m_data.size()) <= m_sectorSize)
         damaged(tr("文件头不完整"));
     // A short last sector is read as if padded with zeros: some writers stop at the data's end.
-    m_sectorCount = quint32((quint64(m_data.size()) - m_sectorSize + m_sectorSize - 1) / m_sectorSize);
+    m_sectorCount
+        = quint32((quint64(m_data.size()) - m_sectorSize + m_sectorSize - 1) / m_sectorSize);
 
     // The sectors that hold the allocation table: 109 in the header, the rest in a chain of
     // DIFAT sectors whose last slot points on.

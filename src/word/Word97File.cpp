@@ -4,6 +4,7 @@
 #include "common/Error.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QtEndian>
 #include <algorithm>
 
@@ -49,6 +50,8 @@ bool isParagraphMark(QChar c)
 
 Word97File::Word97File(const QByteArray &fileBytes, Detail detail)
 {
+    if (!CompoundFile::hasSignature(fileBytes))
+        throw Error(tr("不是 Word 97-2003 文档"));
     const CompoundFile storage(fileBytes);
     if (!storage.hasStream(QStringLiteral("WordDocument")))
         throw Error(tr("不是 Word 文档：缺少 WordDocument 数据流"));
@@ -225,10 +228,14 @@ QList<Word97File::FkpRun> Word97File::readFkps(qsizetype fc, qsizetype lcb, bool
     const qsizetype pages = (plc.size() - 4) / 8;
     const char *pns = plc.data() + 4 * (pages + 1);
     const char *w = m_wordStream.constData();
+    // A page listed twice would only repeat its runs; skipping it keeps the list as small as
+    // the stream.
+    QSet<qsizetype> seen;
     for (qsizetype i = 0; i < pages; ++i) {
         const qsizetype page = qsizetype(u32(pns + 4 * i) & 0x3FFFFF) * fkpSize;
-        if (page + fkpSize > m_wordStream.size())
+        if (page + fkpSize > m_wordStream.size() || seen.contains(page))
             continue;
+        seen.insert(page);
         const char *p = w + page;
         const int count = quint8(p[fkpSize - 1]);
         const int entry = paragraphs ? 13 : 1;
@@ -281,8 +288,9 @@ void Word97File::readParagraphProps()
     const QByteArrayView stream(m_wordStream);
     for (Paragraph &paragraph : m_paragraphs) {
         const qsizetype fc = fcOfCp(paragraph.end - 1);
-        const auto it = std::upper_bound(m_papx.cbegin(), m_papx.cend(), fc,
-                                         [](qsizetype f, const FkpRun &r) { return f < r.fcStart; });
+        const auto it
+            = std::upper_bound(m_papx.cbegin(), m_papx.cend(), fc,
+                               [](qsizetype f, const FkpRun &r) { return f < r.fcStart; });
         if (fc < 0 || it == m_papx.cbegin())
             continue;
         const FkpRun &run = *(it - 1);

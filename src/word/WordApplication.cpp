@@ -3,7 +3,6 @@
 #include "WordHost.h"
 #include "common/Error.h"
 
-
 namespace zuva {
 namespace {
 

@@ -37,8 +37,8 @@ QString hyperlinkTarget(const QString &fieldCode)
             i = end;
             if (token.startsWith(u'\\')) {
                 nextIsAnchor = token.compare(QLatin1String("\\l"), Qt::CaseInsensitive) == 0;
-                skipNext = !nextIsAnchor && (token == QLatin1String("\\o")
-                                             || token == QLatin1String("\\t"));
+                skipNext = !nextIsAnchor
+                    && (token == QLatin1String("\\o") || token == QLatin1String("\\t"));
                 continue;
             }
         }
@@ -57,8 +57,7 @@ QString hyperlinkTarget(const QString &fieldCode)
 ContentWalker::ContentWalker(const Word97File &file, bool withRuns)
     : m_file(file)
     , m_withRuns(withRuns && !file.runs().isEmpty())
-{
-}
+{ }
 
 QString ContentWalker::visibleHref() const
 {

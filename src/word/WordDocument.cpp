@@ -84,12 +84,14 @@ bool isBlank(char32_t c)
 qreal wordFontSize(const QString &sizeText)
 {
     static const QList<std::pair<QString, qreal>> chineseSizes = {
-        {QStringLiteral("初号"), 42},  {QStringLiteral("小初"), 36}, {QStringLiteral("一号"), 26},
-        {QStringLiteral("小一"), 24},  {QStringLiteral("二号"), 22}, {QStringLiteral("小二"), 18},
-        {QStringLiteral("三号"), 16},  {QStringLiteral("小三"), 15}, {QStringLiteral("四号"), 14},
-        {QStringLiteral("小四"), 12},  {QStringLiteral("五号"), 10.5}, {QStringLiteral("小五"), 9},
-        {QStringLiteral("六号"), 7.5}, {QStringLiteral("小六"), 6.5}, {QStringLiteral("七号"), 5.5},
-        {QStringLiteral("八号"), 5},
+        {QStringLiteral("初号"), 42},   {QStringLiteral("小初"), 36},
+        {QStringLiteral("一号"), 26},   {QStringLiteral("小一"), 24},
+        {QStringLiteral("二号"), 22},   {QStringLiteral("小二"), 18},
+        {QStringLiteral("三号"), 16},   {QStringLiteral("小三"), 15},
+        {QStringLiteral("四号"), 14},   {QStringLiteral("小四"), 12},
+        {QStringLiteral("五号"), 10.5}, {QStringLiteral("小五"), 9},
+        {QStringLiteral("六号"), 7.5},  {QStringLiteral("小六"), 6.5},
+        {QStringLiteral("七号"), 5.5},  {QStringLiteral("八号"), 5},
     };
     const QString text = sizeText.trimmed();
     bool ok = false;
@@ -113,8 +115,7 @@ WordDocument::WordDocument(const QString &name, QObject *parent)
     // The layout must exist for contentsChange to be sent, and revisions hang on that signal,
     // whoever edits the text (this class or a text view).
     m_document->documentLayout();
-    connect(m_document.get(), &QTextDocument::contentsChange, this,
-            &WordDocument::markInsertion);
+    connect(m_document.get(), &QTextDocument::contentsChange, this, &WordDocument::markInsertion);
 }
 
 WordDocument::~WordDocument() = default;
@@ -285,8 +286,8 @@ WordFont WordDocument::font() const
     WordFont font;
     const QStringList families = format.fontFamilies().toStringList();
     font.name = families.isEmpty() ? m_document->defaultFont().family() : families.first();
-    const qreal points
-        = format.fontPointSize() > 0 ? format.fontPointSize() : m_document->defaultFont().pointSizeF();
+    const qreal points = format.fontPointSize() > 0 ? format.fontPointSize()
+                                                    : m_document->defaultFont().pointSizeF();
     font.size = QString::number(points);
     if (format.foreground().style() == Qt::NoBrush) {
         font.color = int(0xFF000000u);
@@ -326,7 +327,11 @@ int WordDocument::revisionCount() const
         if (!span.format.boolProperty(RevisionInserted))
             continue;
         // Neighbouring stretches, even across a paragraph mark, are one revision.
-        if (span.start > lastEnd + 1)
+        const bool joins = lastEnd >= 0
+            && (span.start == lastEnd
+                || (span.start == lastEnd + 1
+                    && m_document->characterAt(lastEnd) == QChar::ParagraphSeparator));
+        if (!joins)
             ++count;
         lastEnd = span.end;
     }
@@ -375,8 +380,7 @@ WordCount WordDocument::countWords(qreal textWidth) const
     const QString text = m_document->toPlainText();
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size()
-            && text.at(i + 1).isLowSurrogate()) {
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             ++i;
         }

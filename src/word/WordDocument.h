@@ -31,8 +31,8 @@ struct WordFindOptions
 struct WordCount
 {
     int characters = 0; // Characters: every character but blanks and marks
-    int dbcs = 0;       // DBCs: those that take two bytes in the GBK code page
-    int lines = 0;      // Lines: laid-out lines at the page's text width
+    int dbcs = 0; // DBCs: those that take two bytes in the GBK code page
+    int lines = 0; // Lines: laid-out lines at the page's text width
 };
 
 // One document of the Word stand-in: its text lives in a QTextDocument that a text view can

@@ -33,8 +33,8 @@ public:
     void printOut(WordDocument &document) override;
     void setVisible(WordApplication &application, bool visible) override;
 
-    QList<QString> printed;  // plain text of each printed document
-    QList<QString> shown;    // caption of each application made visible
+    QList<QString> printed; // plain text of each printed document
+    QList<QString> shown; // caption of each application made visible
 };
 
 } // namespace zuva

@@ -13,6 +13,8 @@ namespace {
 
 using namespace word;
 
+constexpr qsizetype maxColumns = 63;
+
 // Margins in a QTextDocument are in pixels of a 96 dpi screen; Word keeps twips.
 qreal twipsToPixels(int twips)
 {
@@ -37,8 +39,7 @@ public:
     DocumentBuilder(const Word97File &file, QTextDocument &document)
         : m_file(file)
         , m_cursor(&document)
-    {
-    }
+    { }
 
     void add(const WalkedParagraph &paragraph)
     {
@@ -55,14 +56,10 @@ public:
             break;
         case WalkedParagraph::CellEnd:
             m_cell.append(paragraph);
-            m_row.append(m_cell);
-            m_cell.clear();
+            closeCell();
             break;
         case WalkedParagraph::RowEnd:
-            if (!m_cell.isEmpty()) {
-                m_row.append(m_cell);
-                m_cell.clear();
-            }
+            closeCell();
             flushRow();
             break;
         }
@@ -70,14 +67,24 @@ public:
 
     void finish()
     {
-        if (!m_cell.isEmpty()) {
-            m_row.append(m_cell);
-            m_cell.clear();
-        }
+        closeCell();
         flushRow();
     }
 
 private:
+    // Word stops at 63 columns; cells past that join the last one, so that a damaged file
+    // cannot make every row of a table enormous.
+    void closeCell()
+    {
+        if (m_cell.isEmpty())
+            return;
+        if (m_row.size() < maxColumns)
+            m_row.append(m_cell);
+        else
+            m_row.last().append(m_cell);
+        m_cell.clear();
+    }
+
     void flushRow()
     {
         if (m_row.isEmpty())

@@ -12,8 +12,8 @@ struct Sprm
     QByteArrayView operand;
 
     int byteOperand() const { return operand.isEmpty() ? 0 : quint8(operand.at(0)); }
-    int wordOperand() const;   // unsigned 16 bits
-    int shortOperand() const;  // signed 16 bits
+    int wordOperand() const; // unsigned 16 bits
+    int shortOperand() const; // signed 16 bits
     quint32 longOperand() const;
 };
 
@@ -24,8 +24,7 @@ class SprmReader
 public:
     explicit SprmReader(QByteArrayView grpprl)
         : m_data(grpprl)
-    {
-    }
+    { }
     bool next(Sprm &sprm);
 
 private:
@@ -51,8 +50,6 @@ enum SprmCode : quint16 {
     sprmPJc80 = 0x2403,
     sprmPFInTable = 0x2416,
     sprmPFTtp = 0x2417,
-    sprmPFInnerTableCell = 0x244B,
-    sprmPFInnerTtp = 0x244C,
     sprmPJc = 0x2461,
     sprmPIstd = 0x4600,
     sprmPItap = 0x6649,

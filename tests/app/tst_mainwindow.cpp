@@ -5,6 +5,7 @@
 #include "store/LibraryWriter.h"
 #include "store/TForm10.h"
 #include "support/TestLibrary.h"
+#include "view/RichEdit.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -90,14 +91,8 @@ struct Harness
     // What the library dialog does when the user opens a document.
     void openDocument(const QString &name)
     {
-        session.articleName = name;
-        session.folderId = 1;
-        Query q(session.connection());
-        q.open("SELECT ID FROM Article WHERE PID=0 AND Name1=?", {name});
-        session.rootId = q.field(0).asInteger();
-        form.setWindowTitle(TForm1::titlePrefix() + name);
-        session.settings().GetConfig(session.rootId);
-        form.SetBtn();
+        form.beginArticle(name, 1);
+        form.finishArticle(form.loadArticleTree(name, 1));
         form.treeShowsSelectedNode();
     }
 
@@ -340,9 +335,8 @@ private slots:
         h.form.setArguments({makeDocumentFile(m_dir->filePath("a.zvd"), "甲")});
         h.form.FormShow();
         h.openDocument("甲");
-        auto *model = new QStandardItemModel(&h.form);
-        model->appendRow(new QStandardItem("甲"));
-        h.form.treeView()->setModel(model);
+        QAbstractItemModel *model = h.form.treeView()->model();
+        QCOMPARE(model->rowCount(), 1);
         h.form.titleEdit()->setText("标题");
         h.form.richEdit()->setPlainText("正文");
         h.form.attachmentPanel()->setEnabled(true);
@@ -371,7 +365,9 @@ private slots:
         for (const char *name : {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4"})
             QVERIFY2(h.form10.findChild<QRadioButton *>(name)->isEnabled(), name);
         QVERIFY(!h.session.connection().isOpen());
-        QVERIFY2(script.asked().isEmpty(), "nothing typed, nothing asked");
+        // The title and body were typed into: closing asked, and the marker is gone.
+        QCOMPARE(script.askedTitles(), QStringList({"提示"}));
+        QVERIFY(h.form.statusText(2).isEmpty());
     }
 
     void editorVisibility()

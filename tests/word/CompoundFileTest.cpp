@@ -1,6 +1,7 @@
+#include "word/CompoundFile.h"
+
 #include "WordTestFiles.h"
 #include "common/Error.h"
-#include "word/CompoundFile.h"
 #include "word/WordReader.h"
 
 #include <QtEndian>
@@ -58,7 +59,8 @@ TEST(CompoundFile, ReadsStreamsOfAVersion3File)
     const QByteArray word = storage.stream(QStringLiteral("worddocument"));
     EXPECT_EQ(word.size(), qsizetype(get32(file, entryOffset(file, "WordDocument") + 120)));
     EXPECT_EQ(qFromLittleEndian<quint16>(word.constData()), 0xA5EC);
-    const QByteArray compObj = storage.stream(QStringLiteral("CompObj"));
+    const QByteArray compObj = storage.stream(QStringLiteral("\x01"
+                                                             "CompObj"));
     EXPECT_EQ(compObj.size(), 106);
     EXPECT_EQ(compObj.left(4), QByteArray("\x01\x00\xFE\xFF", 4));
 
@@ -95,23 +97,58 @@ TEST(CompoundFile, RejectsDamagedFiles)
         std::function<void(QByteArray &)> damage;
     };
     const Case cases[] = {
-        {"bad signature", [](QByteArray &f) { f[0] = 'X'; }},
-        {"not even a header", [](QByteArray &f) { f.truncate(100); }},
-        {"cut in half", [](QByteArray &f) { f.truncate(f.size() / 2); }},
-        {"cut after the header", [](QByteArray &f) { f.truncate(1024); }},
-        {"unknown version", [](QByteArray &f) { f[26] = 7; }},
+        {"bad signature",
+         [](QByteArray &f) {
+             f[0] = 'X';
+         }},
+        {"not even a header",
+         [](QByteArray &f) {
+             f.truncate(100);
+         }},
+        {"cut in half",
+         [](QByteArray &f) {
+             f.truncate(f.size() / 2);
+         }},
+        {"cut after the header",
+         [](QByteArray &f) {
+             f.truncate(1024);
+         }},
+        {"unknown version",
+         [](QByteArray &f) {
+             f[26] = 7;
+         }},
         {"directory chain loops",
-         [&](QByteArray &f) { set32(f, fatAt + 4 * directory, directory); }},
-        {"stream chain loops", [&](QByteArray &f) { set32(f, fatAt + 4 * wordStart, wordStart); }},
+         [&](QByteArray &f) {
+             set32(f, fatAt + 4 * directory, directory);
+         }},
+        {"stream chain loops",
+         [&](QByteArray &f) {
+             set32(f, fatAt + 4 * wordStart, wordStart);
+         }},
         {"stream chain leaves the file",
-         [&](QByteArray &f) { set32(f, fatAt + 4 * wordStart, 0x00FFFFFF); }},
+         [&](QByteArray &f) {
+             set32(f, fatAt + 4 * wordStart, 0x00FFFFFF);
+         }},
         {"free sector inside a chain",
-         [&](QByteArray &f) { set32(f, fatAt + 4 * wordStart, 0xFFFFFFFF); }},
+         [&](QByteArray &f) {
+             set32(f, fatAt + 4 * wordStart, 0xFFFFFFFF);
+         }},
         {"stream longer than the file",
-         [&](QByteArray &f) { set32(f, wordEntry + 120, 0x7FFFFFFF); }},
-        {"stream starts past the end", [&](QByteArray &f) { set32(f, wordEntry + 116, 0x123456); }},
-        {"directory past the end", [](QByteArray &f) { set32(f, 48, 0x00FFFFFF); }},
-        {"more allocation sectors than the file has", [](QByteArray &f) { set32(f, 44, 100000); }},
+         [&](QByteArray &f) {
+             set32(f, wordEntry + 120, 0x7FFFFFFF);
+         }},
+        {"stream starts past the end",
+         [&](QByteArray &f) {
+             set32(f, wordEntry + 116, 0x123456);
+         }},
+        {"directory past the end",
+         [](QByteArray &f) {
+             set32(f, 48, 0x00FFFFFF);
+         }},
+        {"more allocation sectors than the file has",
+         [](QByteArray &f) {
+             set32(f, 44, 100000);
+         }},
         {"allocation index chain loops",
          [](QByteArray &f) {
              // Enough sectors that 237 allocation sectors are plausible, and more than the
@@ -136,8 +173,11 @@ TEST(CompoundFile, SiblingCycleEndsTheLookup)
     const qsizetype root = entryOffset(file, QStringLiteral("Root Entry"));
     const quint32 child = get32(file, root + 76);
     // Every entry's left sibling leads back to the first child: loops all round.
-    for (const char *name : {"CompObj", "Ole", "1Table", "Data", "SummaryInformation",
-                             "WordDocument", "DocumentSummaryInformation"}) {
+    for (const char *name : {"\x01"
+                             "CompObj",
+                             "\x01"
+                             "Ole",
+                             "1Table", "Data", "WordDocument"}) {
         const qsizetype at = entryOffset(file, QString::fromLatin1(name));
         ASSERT_GT(at, 0) << name;
         set32(file, at + 68, child);

@@ -1,8 +1,9 @@
+#include "word/WordDocument.h"
+
 #include "WordTestFiles.h"
 #include "common/Error.h"
 #include "word/WordApplication.h"
 #include "word/WordBody.h"
-#include "word/WordDocument.h"
 #include "word/WordHost.h"
 
 #include <QClipboard>
@@ -49,17 +50,16 @@ TEST(WordDocument, FindHonoursItsOptions)
     {
         QString text;
         bool forward, matchCase, wholeWord;
-        int from;   // caret position the search starts at
-        int at;     // start of the expected match, -1 for none
+        int from; // caret position the search starts at
+        int at; // start of the expected match, -1 for none
     };
     // "abc Abc ABC abcd xabc"
     const Case cases[] = {
-        {"abc", true, false, false, 0, 0},   {"abc", true, false, false, 1, 4},
-        {"ABC", true, true, false, 0, 8},    {"Abc", true, true, false, 5, -1},
-        {"abc", true, false, true, 13, 17 == 0 ? 0 : -1},
-        {"abcd", true, false, true, 0, 12},  {"abc", false, false, false, 21, 18},
-        {"abc", false, true, true, 21, 0},   {"zzz", true, false, false, 0, -1},
-        {"", true, false, false, 0, -1},
+        {"abc", true, false, false, 0, 0},    {"abc", true, false, false, 1, 4},
+        {"ABC", true, true, false, 0, 8},     {"Abc", true, true, false, 5, -1},
+        {"abc", true, false, true, 13, -1},   {"abcd", true, false, true, 0, 12},
+        {"abc", false, false, false, 21, 18}, {"abc", false, true, true, 21, 0},
+        {"zzz", true, false, false, 0, -1},   {"", true, false, false, 0, -1},
     };
     for (const Case &c : cases) {
         auto document = documentWith(QStringLiteral("abc Abc ABC abcd xabc"));
@@ -116,8 +116,9 @@ TEST(WordDocument, ClearingABodyGivesTheDefaultFont)
     EXPECT_EQ(font.name, QStringLiteral("宋体"));
     EXPECT_EQ(font.size, QStringLiteral("10.5"));
     EXPECT_EQ(font.color, 0x0000FF); // red, in Word's byte order
-    EXPECT_EQ(document->textDocument()->find(QStringLiteral("新")).charFormat().foreground().color(),
-              QColor(Qt::red));
+    EXPECT_EQ(
+        document->textDocument()->find(QStringLiteral("新")).charFormat().foreground().color(),
+        QColor(Qt::red));
 
     EXPECT_THROW(document->setFont({QStringLiteral("宋体"), QStringLiteral("大"), 0}), Error);
     EXPECT_EQ(wordFontSize(QStringLiteral("小四")), 12.0);
@@ -178,7 +179,7 @@ TEST(WordDocument, WordCountFigures)
         {QStringLiteral("，。"), 2, 2, 1},
         {QStringLiteral("中1文 abc"), 6, 2, 1},
         {QStringLiteral("a\tb\n\nc\n\n"), 3, 0, 3}, // the inner empty paragraph is a line
-        {QStringLiteral("𠀀字"), 2, 2, 1},          // a character beyond 16 bits is one
+        {QStringLiteral("𠀀字"), 2, 2, 1}, // a character beyond 16 bits is one
     };
     for (const Case &c : cases) {
         auto document = documentWith(c.text);
@@ -221,12 +222,13 @@ TEST(WordDocument, StoredBodiesAndTheFallback)
 {
     const QString programFolder = QStringLiteral(ZUVA_TEST_DATA "/../src/word");
     WordDocument document(QStringLiteral("Body"));
-    EXPECT_TRUE(document.loadBodyOrEditErr(wrapWordBody(wordFixture("english.doc")), programFolder));
+    EXPECT_TRUE(
+        document.loadBodyOrEditErr(wrapWordBody(wordFixture("english.doc")), programFolder));
     EXPECT_TRUE(document.plainText().startsWith(QStringLiteral("The quick")));
     EXPECT_TRUE(document.saved());
 
-    const QByteArray broken[] = {QByteArray("{\\rtf1 not a Word body}"),
-                                 wrapWordBody(QByteArray(3000, 'x'))};
+    const QByteArray broken[]
+        = {QByteArray("{\\rtf1 not a Word body}"), wrapWordBody(QByteArray(3000, 'x'))};
     for (const QByteArray &body : broken) {
         EXPECT_FALSE(document.loadBodyOrEditErr(body, programFolder));
         EXPECT_TRUE(document.plainText().contains(QStringLiteral("无法显示")));

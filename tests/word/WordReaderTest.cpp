@@ -1,7 +1,8 @@
+#include "word/WordReader.h"
+
 #include "WordTestFiles.h"
 #include "common/Error.h"
 #include "word/WordBody.h"
-#include "word/WordReader.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -76,12 +77,14 @@ TEST(WordReader, PieceOutsideTheStreamKeepsTheReadablePart)
 
 TEST(WordReader, FieldCodesHiddenResultsShownLinksKept)
 {
-    const QByteArray file = buildWordFile({{QStringLiteral(
-        "Visit \x13 HYPERLINK \"http://example.org/a\" \\l \"top\" \x14site\x15 page "
-        "\x13PAGE\x14"
-        "3\x15"
-        " toc\x13 TOC \\o \x15 nested \x13 IF \x13 DATE \x14x\x15 \x14inner\x15.\rnext\x0Bline\r"),
-                                           false}});
+    const QByteArray file = buildWordFile(
+        {{QStringLiteral(
+              "Visit \x13 HYPERLINK \"http://example.org/a\" \\l \"top\" \x14site\x15 page "
+              "\x13PAGE\x14"
+              "3\x15"
+              " toc\x13 TOC \\o \x15 nested \x13 IF \x13 DATE \x14x\x15 "
+              "\x14inner\x15.\rnext\x0Bline\r"),
+          false}});
     EXPECT_EQ(wordPlainText(file),
               QStringLiteral("Visit site page 3 toc nested inner.\nnext\nline\n"));
 
@@ -191,8 +194,7 @@ TEST(WordReader, DamagedFilesFailCleanly)
             QTextDocument document;
             readWordDocument(file, document);
             wordPlainText(file);
-        } catch (const Error &) {
-        }
+        } catch (const Error &) { }
     }
 }
 
@@ -209,8 +211,8 @@ TEST(WordBody, WrapsAndUnwraps)
     readWordBody(body, document);
     EXPECT_TRUE(document.toPlainText().startsWith(QStringLiteral("The quick brown fox")));
 
-    const QByteArray bad[] = {QByteArray(), QByteArray("BDOC"), "XDOC" + body.mid(4),
-                              body.left(body.size() - 1), doc};
+    const QByteArray bad[]
+        = {QByteArray(), QByteArray("BDOC"), "XDOC" + body.mid(4), body.left(body.size() - 1), doc};
     for (const QByteArray &b : bad)
         EXPECT_THROW(unwrapWordBody(b), Error);
 }
@@ -242,4 +244,22 @@ TEST(WordReader, SampleDocumentsRead)
     QFile table(samples.filePath(QStringLiteral("report/02-shujubiao.doc")));
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     EXPECT_TRUE(wordPlainText(table.readAll()).contains(QStringLiteral("东城店\t128,500\t+5%\n")));
+}
+
+TEST(WordReader, RowsStopAtWordsColumnLimit)
+{
+    QString text;
+    for (int i = 0; i < 100; ++i)
+        text += QString::number(i) + u'\x07';
+    text += u'\x07'; // an empty cell after a cell: the row's end
+    text += QStringLiteral("end\r");
+    const QByteArray file = buildWordFile({{text, true}});
+    QTextDocument document;
+    readWordDocument(file, document);
+    QTextTable *table = document.find(QStringLiteral("99")).currentTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columns(), 63);
+    EXPECT_EQ(table->rows(), 1);
+    EXPECT_EQ(document.lastBlock().text(), QStringLiteral("end"));
+    EXPECT_TRUE(wordPlainText(file).startsWith(QStringLiteral("0\t1\t2\t")));
 }

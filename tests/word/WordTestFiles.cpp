@@ -89,8 +89,8 @@ QByteArray buildCompoundFile(const QList<std::pair<QString, QByteArray>> &stream
                                           streams.isEmpty() ? freeSector : 1, endOfChain, 0);
     for (qsizetype i = 0; i < streams.size(); ++i) {
         const quint32 right = i + 1 < streams.size() ? quint32(i + 2) : freeSector;
-        directory += directoryEntry(streams.at(i).first, 2, right, freeSector, starts.at(i),
-                                    sizes.at(i));
+        directory
+            += directoryEntry(streams.at(i).first, 2, right, freeSector, starts.at(i), sizes.at(i));
     }
     const quint32 directoryStart = appendChain(directory);
     const quint32 directorySectors = quint32(fat.size()) - directoryStart;
@@ -170,9 +170,8 @@ QByteArray buildWordFile(const QList<TextPiece> &pieces)
     table += cps + pcds;
     put32(word, 154 + 33 * 8, 0);
     put32(word, 154 + 33 * 8 + 4, quint32(table.size()));
-    return buildCompoundFile({{QStringLiteral("WordDocument"), word},
-                              {QStringLiteral("1Table"), table}},
-                             3);
+    return buildCompoundFile(
+        {{QStringLiteral("WordDocument"), word}, {QStringLiteral("1Table"), table}}, 3);
 }
 
 } // namespace zuva::test

@@ -1,0 +1,149 @@
+#include "AttributesTab.h"
+
+#include "store/Settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zuva {
+namespace {
+
+template<typename T> T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QIcon swatch(const QColor &color)
+{
+    QPixmap pm(14, 14);
+    pm.fill(color);
+    QPainter p(&pm);
+    p.setPen(Qt::gray);
+    p.drawRect(pm.rect().adjusted(0, 0, -1, -1));
+    return QIcon(pm);
+}
+
+} // namespace
+
+QStringList AttributesTab::titleSizes()
+{
+    return {"5",  "5.5", "6.5", "7.5", "8",  "9",  "10", "10.5", "11", "12", "14",
+            "16", "18",  "20",  "22",  "24", "26", "28", "36",   "48", "72"};
+}
+
+QList<QPair<QString, int>> AttributesTab::standardColors()
+{
+    // Windows colour values: red in the low byte.
+    return {{tr("黑色"), 0x000000}, {tr("褐红"), 0x000080}, {tr("绿色"), 0x008000},
+            {tr("橄榄"), 0x008080}, {tr("深蓝"), 0x800000}, {tr("紫色"), 0x800080},
+            {tr("深青"), 0x808000}, {tr("灰色"), 0x808080}, {tr("银色"), 0xC0C0C0},
+            {tr("红色"), 0x0000FF}, {tr("亮绿"), 0x00FF00}, {tr("黄色"), 0x00FFFF},
+            {tr("蓝色"), 0xFF0000}, {tr("紫红"), 0xFF00FF}, {tr("青色"), 0xFFFF00},
+            {tr("白色"), 0xFFFFFF}};
+}
+
+AttributesTab::AttributesTab(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *body = named(new QGroupBox(tr("正文相关")), "GroupBox1");
+    m_checkBox5 = named(new QCheckBox(tr("参与文章合成")), "CheckBox5");
+    m_checkBox8 = named(new QCheckBox(tr("自动回绕")), "CheckBox8");
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->addWidget(m_checkBox5);
+    bodyLayout->addWidget(m_checkBox8);
+
+    auto *title = named(new QGroupBox(tr("标题相关")), "GroupBox2");
+    m_checkBox2 = named(new QCheckBox(tr("参与标题生成")), "CheckBox2");
+    m_checkBox3 = named(new QCheckBox(tr("可删除")), "CheckBox3");
+    m_fontBox = named(new QFontComboBox, "LMDRichFontComboBox1");
+    m_comboBox2 = named(new QComboBox, "ComboBox2");
+    m_comboBox2->setEditable(true);
+    m_comboBox2->addItems(titleSizes());
+    m_comboBox2->setCurrentText(QStringLiteral("12"));
+    m_colorBox1 = named(new QComboBox, "ColorBox1");
+    for (const auto &[name, value] : standardColors())
+        m_colorBox1->addItem(swatch(colorFromValue(value)), name, value);
+    auto *titleLayout = new QFormLayout(title);
+    auto *checks = new QHBoxLayout;
+    checks->addWidget(m_checkBox2);
+    checks->addWidget(m_checkBox3);
+    titleLayout->addRow(checks);
+    titleLayout->addRow(tr("标题字体："), m_fontBox);
+    titleLayout->addRow(tr("标题字体大小："), m_comboBox2);
+    titleLayout->addRow(tr("标题字体颜色："), m_colorBox1);
+
+    m_button5 = named(new QPushButton(tr("保存设置")), "Button5");
+    m_button5->hide();
+    connect(m_button5, &QPushButton::clicked, this, &AttributesTab::storeRequested);
+
+    for (QCheckBox *box : {m_checkBox5, m_checkBox8, m_checkBox2, m_checkBox3})
+        box->setChecked(true);
+    // A box set to another state runs its handler, as a click would.
+    connect(m_checkBox5, &QCheckBox::toggled, this, [this](bool ticked) {
+        if (ticked) {
+            m_checkBox2->setEnabled(true);
+        } else {
+            m_checkBox2->setChecked(false);
+            m_checkBox2->setEnabled(false);
+        }
+        Q_EMIT outflagClicked(ticked);
+    });
+    connect(m_checkBox8, &QCheckBox::toggled, this, &AttributesTab::wrapClicked);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(body);
+    layout->addWidget(title, 1);
+    layout->addWidget(m_button5);
+}
+
+void AttributesTab::prepareFor(bool isRoot)
+{
+    m_checkBox5->setEnabled(!isRoot);
+    m_checkBox3->setEnabled(!isRoot);
+    m_checkBox2->setEnabled(m_checkBox5->isChecked());
+}
+
+void AttributesTab::showAttributes(const SectionAttributes &a)
+{
+    m_checkBox3->setChecked(a.deleteable);
+    m_fontBox->setCurrentFont(QFont(a.font));
+    m_fontBox->setEditText(a.font);
+    m_comboBox2->setCurrentText(QString::number(a.fontSize));
+    selectColor(a.fontColor);
+    m_checkBox5->setChecked(a.outflag);
+    m_checkBox8->setChecked(a.wrap);
+    m_checkBox2->setChecked(a.titalFlag);
+}
+
+void AttributesTab::selectColor(int value)
+{
+    int at = m_colorBox1->findData(value);
+    if (at < 0) {
+        m_colorBox1->addItem(swatch(colorFromValue(value)), tr("自定义"), value);
+        at = m_colorBox1->count() - 1;
+    }
+    m_colorBox1->setCurrentIndex(at);
+}
+
+SectionAttributes AttributesTab::attributes() const
+{
+    SectionAttributes a;
+    a.deleteable = m_checkBox3->isChecked();
+    a.outflag = m_checkBox5->isChecked();
+    a.wrap = m_checkBox8->isChecked();
+    a.titalFlag = m_checkBox2->isChecked();
+    a.font = m_fontBox->currentText();
+    a.fontSize = SectionAttributes::fontSizeFromText(m_comboBox2->currentText());
+    a.fontColor = m_colorBox1->currentData().toInt();
+    return a;
+}
+
+} // namespace zuva
