@@ -1,8 +1,7 @@
 #include "CodePage.h"
 
-#include <iconv.h>
-
 #include <cerrno>
+#include <iconv.h>
 #include <map>
 
 namespace zuva::rtf {
@@ -220,10 +219,23 @@ void CodePage::decode(const char *data, qsizetype size, QString &out) const
 
 QByteArray CodePage::encode(char16_t unit) const
 {
-    if (unit < 0x80)
-        return QByteArray(1, char(unit));
     if (m_utf8)
         return QString(QChar(unit)).toUtf8();
+    const quint16 bytes = encodePacked(unit);
+    if (bytes == 0)
+        return unit == 0 ? QByteArray(1, '\0') : QByteArray();
+    if (bytes < 0x100)
+        return QByteArray(1, char(bytes));
+    const char pair[2] = {char(bytes >> 8), char(bytes & 0xFF)};
+    return QByteArray(pair, 2);
+}
+
+quint16 CodePage::encodePacked(char16_t unit) const
+{
+    if (unit < 0x80)
+        return unit;
+    if (m_utf8)
+        return 0;
     std::call_once(m_reverseOnce, [this] {
         m_reverse.assign(65536, 0);
         for (int b = 0xFF; b >= 0x80; --b) {
@@ -240,13 +252,7 @@ QByteArray CodePage::encode(char16_t unit) const
             }
         }
     });
-    const quint16 bytes = m_reverse[unit];
-    if (bytes == 0)
-        return {};
-    if (bytes < 0x100)
-        return QByteArray(1, char(bytes));
-    const char pair[2] = {char(bytes >> 8), char(bytes & 0xFF)};
-    return QByteArray(pair, 2);
+    return m_reverse[unit];
 }
 
 } // namespace zuva::rtf

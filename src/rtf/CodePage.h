@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <mutex>
 #include <vector>
 
@@ -27,6 +26,9 @@ public:
 
     // The bytes this code page gives one UTF-16 unit (one or two bytes), or an empty result.
     QByteArray encode(char16_t unit) const;
+    // The same without an allocation: a single byte as it is, a pair as lead * 256 + trail,
+    // 0 for none.
+    quint16 encodePacked(char16_t unit) const;
 
     // The number the symbol fonts' \fcharset2 is given here.
     static constexpr int Symbol = 42;
@@ -38,8 +40,8 @@ private:
 
     int m_number;
     bool m_utf8 = false;
-    char16_t m_single[256];            // kLead marks a lead byte
-    std::vector<char16_t> m_double;    // (lead - 0x80) * 256 + trail
+    char16_t m_single[256]; // kLead marks a lead byte
+    std::vector<char16_t> m_double; // (lead - 0x80) * 256 + trail
     mutable std::vector<quint16> m_reverse; // UTF-16 unit -> bytes, built on first encode
     mutable std::once_flag m_reverseOnce;
 

@@ -5,7 +5,6 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
-
 #include <atomic>
 
 namespace zuva::rtf {
@@ -43,14 +42,14 @@ QString nextImageName()
 DocumentSink::DocumentSink(const QTextCursor &cursor, bool wholeDocument)
     : m_cursor(cursor)
     , m_wholeDocument(wholeDocument)
-{
-}
+{ }
 
 void DocumentSink::beginParagraph(int depth)
 {
     while (m_open.size() > size_t(depth))
         closeTable();
-    if (depth > 0 && m_open.size() == size_t(depth))
+    // The cell or row that ended may be where a nested table now starts.
+    if (!m_open.empty() && m_open.size() <= size_t(depth))
         advanceInTable(m_open.back());
     while (m_open.size() < size_t(depth))
         openTable(int(m_open.size()) + 1);
@@ -76,21 +75,35 @@ void DocumentSink::openTable(int depth)
     open.table = m_cursor.insertTable(1, columns, format);
     m_open.push_back(open);
     m_needBlock = false;
+    m_blockProps.reset();
 }
 
 void DocumentSink::closeTable()
 {
+    trimRows(m_open.back());
     m_cursor.setPosition(m_open.back().table->lastPosition() + 1);
     m_open.pop_back();
     m_needBlock = false;
+    m_blockProps.reset();
+}
+
+void DocumentSink::trimRows(OpenTable &open)
+{
+    const int spare = open.table->rows() - open.rowsUsed;
+    if (spare > 0)
+        open.table->removeRows(open.rowsUsed, spare);
 }
 
 void DocumentSink::advanceInTable(OpenTable &open)
 {
     QTextTable *table = open.table;
     if (open.rowDone) {
-        table->appendRows(1);
+        // Qt rebuilds a table's grid after every change of its shape, so rows are added in
+        // growing batches and the spare ones removed when the table ends.
+        if (open.rowsUsed >= table->rows())
+            table->appendRows(std::clamp(table->rows(), 1, 4096));
         ++open.row;
+        ++open.rowsUsed;
         open.column = 0;
     } else if (open.cellDone) {
         if (open.column + 1 < kMaxColumns) {
@@ -109,6 +122,7 @@ void DocumentSink::advanceInTable(OpenTable &open)
     open.rowDone = open.cellDone = false;
     m_cursor = table->cellAt(open.row, open.column).firstCursorPosition();
     m_needBlock = false;
+    m_blockProps.reset();
 }
 
 void DocumentSink::sizeColumns(OpenTable &open, int depth)
@@ -169,15 +183,27 @@ void DocumentSink::picture(const RtfPicture &picture, const CharProps &props)
     m_cursor.insertImage(format);
 }
 
+void DocumentSink::applyBlockFormat(const ParaProps &props)
+{
+    if (m_blockProps && *m_blockProps == props)
+        return;
+    if (!(m_lastBlockFormatProps == props)) {
+        m_lastBlockFormat = blockFormat(props);
+        m_lastBlockFormatProps = props;
+    }
+    m_cursor.setBlockFormat(m_lastBlockFormat);
+    m_blockProps = props;
+}
+
 void DocumentSink::endParagraph(const ParaProps &props)
 {
-    m_cursor.setBlockFormat(blockFormat(props));
+    applyBlockFormat(props);
     m_needBlock = true;
 }
 
 void DocumentSink::endCell(const ParaProps &props, int depth)
 {
-    m_cursor.setBlockFormat(blockFormat(props));
+    applyBlockFormat(props);
     if (depth > 0 && m_open.size() == size_t(depth)) {
         m_open.back().cellDone = true;
         m_needBlock = false;
@@ -201,7 +227,9 @@ void DocumentSink::endRow(int depth)
 void DocumentSink::finish(const ParaProps &props, bool open)
 {
     if (open && m_wholeDocument)
-        m_cursor.setBlockFormat(blockFormat(props));
+        applyBlockFormat(props);
+    for (OpenTable &table : m_open)
+        trimRows(table);
     if (!m_open.empty())
         m_cursor.setPosition(m_open.front().table->lastPosition() + 1);
     m_open.clear();

@@ -4,7 +4,7 @@
 
 #include <QTextCharFormat>
 #include <QTextCursor>
-
+#include <optional>
 #include <vector>
 
 class QTextTable;
@@ -41,6 +41,7 @@ private:
     {
         QTextTable *table = nullptr;
         int row = 0;
+        int rowsUsed = 1;
         int column = 0;
         bool cellDone = false;
         bool rowDone = false;
@@ -51,6 +52,8 @@ private:
     void closeTable();
     void advanceInTable(OpenTable &table);
     void sizeColumns(OpenTable &table, int depth);
+    void trimRows(OpenTable &table);
+    void applyBlockFormat(const ParaProps &props);
     const QTextCharFormat &charFormat(const CharProps &props);
     QTextBlockFormat blockFormat(const ParaProps &props) const;
 
@@ -61,6 +64,11 @@ private:
     const RtfTables *m_tables = nullptr;
     std::vector<OpenTable> m_open;
     bool m_needBlock = false; // the paragraph in the cursor's block has ended
+    // The properties the cursor's block already has: a new block takes over its predecessor's
+    // format, and setting it again for every paragraph costs as much as the text.
+    std::optional<ParaProps> m_blockProps;
+    QTextBlockFormat m_lastBlockFormat;
+    ParaProps m_lastBlockFormatProps;
 
     // Runs switch between a handful of formats; building each anew would dominate the time.
     std::vector<std::pair<CharProps, QTextCharFormat>> m_formats;

@@ -861,11 +861,11 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
     case Kw::WBitmap:
     case Kw::Metafile:
         if (dest == Dest::Pict) {
-            m_picture.kind = kw == Kw::PngBlip    ? PictKind::Png
-                           : kw == Kw::JpegBlip   ? PictKind::Jpeg
-                           : kw == Kw::DiBitmap   ? PictKind::Dib
-                           : kw == Kw::WBitmap    ? PictKind::Ddb
-                                                  : PictKind::Metafile;
+            m_picture.kind = kw == Kw::PngBlip ? PictKind::Png
+                : kw == Kw::JpegBlip           ? PictKind::Jpeg
+                : kw == Kw::DiBitmap           ? PictKind::Dib
+                : kw == Kw::WBitmap            ? PictKind::Ddb
+                                               : PictKind::Metafile;
         }
         break;
     case Kw::PicW:
@@ -979,7 +979,8 @@ void RtfParser::pictureText(const char *data, qsizetype size)
 
 void RtfParser::finishPicture()
 {
-    if (!m_state.chars.hidden && (!m_picture.data.isEmpty() || m_picture.kind != PictKind::Unknown)) {
+    if (!m_state.chars.hidden
+        && (!m_picture.data.isEmpty() || m_picture.kind != PictKind::Unknown)) {
         openRun();
         flushRun();
         m_sink.picture(m_picture, m_state.chars);

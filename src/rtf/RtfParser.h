@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <string>
 #include <vector>
 
@@ -23,7 +22,16 @@ public:
     void run();
 
 private:
-    enum class Dest : quint8 { Normal, Skip, Discard, FontTable, ColorTable, FieldInst, Pict, ListText };
+    enum class Dest : quint8 {
+        Normal,
+        Skip,
+        Discard,
+        FontTable,
+        ColorTable,
+        FieldInst,
+        Pict,
+        ListText
+    };
 
     struct State
     {
@@ -102,8 +110,8 @@ private:
     State m_state;
     std::vector<State> m_stack;
     size_t m_overflow = 0; // groups opened beyond the cap, not tracked
-    bool m_star = false;   // the last token was \*
-    int m_fallback = 0;    // bytes of an \u fallback still to skip
+    bool m_star = false; // the last token was \*
+    int m_fallback = 0; // bytes of an \u fallback still to skip
 
     RtfTables m_tables;
     const CodePage *m_docCodePage;

@@ -4,7 +4,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QtEndian>
-
 #include <algorithm>
 
 namespace zuva::rtf {
@@ -35,7 +34,8 @@ QImage readEncoded(const QByteArray &data, const char *format)
         return {};
     const qint64 pixels = qint64(size.width()) * size.height();
     // Compressed data expands, but not without limit.
-    if (pixels > kMaxPixels || pixels > std::max<qint64>(qint64(1) << 20, data.size() * qint64(1024)))
+    if (pixels > kMaxPixels
+        || pixels > std::max<qint64>(qint64(1) << 20, data.size() * qint64(1024)))
         return {};
     return reader.read();
 }
@@ -137,14 +137,32 @@ QImage readDdb(const RtfPicture &p)
     return image;
 }
 
+QImage drawPlaceholder()
+{
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(QColor(0xE8, 0xE8, 0xE8));
+    QPainter painter(&image);
+    painter.setPen(QColor(0xA0, 0xA0, 0xA0));
+    painter.drawRect(0, 0, 31, 31);
+    painter.drawLine(0, 0, 31, 31);
+    painter.drawLine(0, 31, 31, 0);
+    return image;
+}
+
 } // namespace
 
 QImage decodePicture(const RtfPicture &picture)
 {
+    // The decoders report damage on the console: data without the format's signature is not
+    // handed to them at all.
     switch (picture.kind) {
     case PictKind::Png:
+        if (!picture.data.startsWith("\x89PNG\r\n\x1a\n"))
+            return {};
         return readEncoded(picture.data, "PNG");
     case PictKind::Jpeg:
+        if (!picture.data.startsWith("\xff\xd8"))
+            return {};
         return readEncoded(picture.data, "JPEG");
     case PictKind::Dib:
         return readDib(picture.data);
@@ -157,14 +175,8 @@ QImage decodePicture(const RtfPicture &picture)
 
 QImage placeholderImage()
 {
-    QImage image(32, 32, QImage::Format_RGB32);
-    image.fill(QColor(0xE8, 0xE8, 0xE8));
-    QPainter painter(&image);
-    painter.setPen(QColor(0xA0, 0xA0, 0xA0));
-    painter.drawRect(0, 0, 31, 31);
-    painter.drawLine(0, 0, 31, 31);
-    painter.drawLine(0, 31, 31, 0);
-    return image;
+    static const QImage placeholder = drawPlaceholder();
+    return placeholder;
 }
 
 QSizeF displaySize(const RtfPicture &picture, const QImage &image)

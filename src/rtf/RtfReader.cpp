@@ -16,8 +16,8 @@ namespace {
 qsizetype headerStart(const QByteArray &data)
 {
     qsizetype i = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (i < data.size() && (data.at(i) == ' ' || data.at(i) == '\t' || data.at(i) == '\r'
-                               || data.at(i) == '\n'))
+    while (i < data.size()
+           && (data.at(i) == ' ' || data.at(i) == '\t' || data.at(i) == '\r' || data.at(i) == '\n'))
         ++i;
     return i;
 }
@@ -60,8 +60,13 @@ void RtfReader::toDocument(const QByteArray &rtf, QTextDocument &doc)
     doc.setUndoRedoEnabled(false);
     doc.clear();
     if (looksLikeRtf(rtf)) {
-        rtf::DocumentSink sink(QTextCursor(&doc), true);
+        // One edit block: Qt rescans the document's frames when an edit that touched a table
+        // ends, and per table that would be quadratic in the document.
+        QTextCursor cursor(&doc);
+        cursor.beginEditBlock();
+        rtf::DocumentSink sink(cursor, true);
         rtf::RtfParser(rtf, sink).run();
+        cursor.endEditBlock();
     } else {
         doc.setPlainText(decodeText(rtf));
     }

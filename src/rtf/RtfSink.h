@@ -12,12 +12,12 @@ namespace zuva::rtf {
 // Character properties as the reader tracks them; indexes point into RtfTables.
 struct CharProps
 {
-    int font = -1;        // font number, -1 for none
-    int halfPoints = 24;  // \fs
-    int fg = -1;          // colour index, -1 for the automatic colour
-    int bg = -1;          // colour index, -1 for none
-    int link = 0;         // 1-based index into RtfTables::links, 0 for none
-    quint8 valign = 0;    // 0 baseline, 1 superscript, 2 subscript
+    int font = -1; // font number, -1 for none
+    int halfPoints = 24; // \fs
+    int fg = -1; // colour index, -1 for the automatic colour
+    int bg = -1; // colour index, -1 for none
+    int link = 0; // 1-based index into RtfTables::links, 0 for none
+    quint8 valign = 0; // 0 baseline, 1 superscript, 2 subscript
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -39,6 +39,7 @@ struct ParaProps
     int itap = -1; // -1 when the paragraph gives no nesting level
     Align align = Align::Left;
     bool inTable = false;
+    bool operator==(const ParaProps &) const = default;
 
     // How many tables deep the paragraph sits.
     int depth() const
@@ -68,7 +69,7 @@ struct RtfTables
     QHash<int, FontEntry> fonts;
     QList<QColor> colors; // an invalid colour is the automatic one
     QStringList links;
-    QList<RowDef> rows;   // by table depth - 1
+    QList<RowDef> rows; // by table depth - 1
 
     QColor color(int index) const
     {
@@ -87,8 +88,8 @@ struct RtfPicture
 {
     PictKind kind = PictKind::Unknown;
     QByteArray data;
-    int picw = 0, pich = 0;         // pixels for bitmaps, 0.01 mm for metafiles
-    int goalw = 0, goalh = 0;       // twips
+    int picw = 0, pich = 0; // pixels for bitmaps, 0.01 mm for metafiles
+    int goalw = 0, goalh = 0; // twips
     int scalex = 100, scaley = 100; // per cent
     int bitsPixel = 1, planes = 1, widthBytes = 0; // \wbitmap only
 };

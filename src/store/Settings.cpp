@@ -5,6 +5,7 @@
 #include "Schema.h"
 #include "app/Session.h"
 #include "common/ConnectionString.h"
+#include "word/WordApplication.h"
 
 #include <QCoreApplication>
 #include <climits>
@@ -15,12 +16,6 @@ namespace {
 QString tr(const char *text)
 {
     return QCoreApplication::translate("Settings", text);
-}
-
-std::function<bool()> &wordProbe()
-{
-    static std::function<bool()> probe;
-    return probe;
 }
 
 // Tells the dialog to redraw on every way out, a failed load included: the controls may
@@ -88,13 +83,7 @@ int valueFromColor(const QColor &color)
 
 bool WordInstalled()
 {
-    const auto &probe = wordProbe();
-    return probe ? probe() : false;
-}
-
-void setWordInstalledProbe(std::function<bool()> probe)
-{
-    wordProbe() = std::move(probe);
+    return WordApplication::canStart();
 }
 
 Settings::Settings(Session &session)

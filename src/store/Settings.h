@@ -30,10 +30,8 @@ int lenientWholeNumber(const QString &text);
 QColor colorFromValue(int value);
 int valueFromColor(const QColor &color);
 
-// Whether MS Word automation is available. Answers false until a probe is installed.
+// Whether the Word editor and output can be used: the Word stand-in can start.
 bool WordInstalled();
-// The Word stand-in (or a test) installs its start-up test here; an empty probe restores false.
-void setWordInstalledProbe(std::function<bool()> probe);
 
 enum class BodyPage { RichText, Browser, Word };
 

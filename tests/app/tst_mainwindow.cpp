@@ -6,6 +6,7 @@
 #include "store/TForm10.h"
 #include "support/TestLibrary.h"
 #include "view/RichEdit.h"
+#include "word/WordApplication.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -114,10 +115,11 @@ class TestMainWindow : public QObject
 private slots:
     void init()
     {
+        WordApplication::setFailStartForTesting(true); // absent unless a test says otherwise
         m_dir = std::make_unique<QTemporaryDir>();
         QGuiApplication::clipboard()->clear();
     }
-    void cleanup() { setWordInstalledProbe({}); }
+    void cleanup() { WordApplication::setFailStartForTesting(true); }
 
     void layout()
     {
@@ -372,7 +374,7 @@ private slots:
 
     void editorVisibility()
     {
-        setWordInstalledProbe([] { return true; });
+        WordApplication::setFailStartForTesting(false);
         ScriptedDialogs script;
         Harness h(m_dir->path());
         h.form.setArguments({makeDocumentFile(m_dir->filePath("w.zvd"), "词", "2")});

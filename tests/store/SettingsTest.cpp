@@ -4,6 +4,7 @@
 #include "common/ConnectionString.h"
 #include "store/LibraryWriter.h"
 #include "support/TestLibrary.h"
+#include "word/WordApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@ struct SettingsFixture
 {
     explicit SettingsFixture(std::optional<LibraryWriter::Config> ownRow = std::nullopt)
     {
+        // Word is absent unless a test says otherwise.
+        WordApplication::setFailStartForTesting(true);
         LibraryWriter writer(lib.db);
         folder = writer.addFolder(0, "根");
         const LibraryWriter::Document doc {"它's 文档", folder};
@@ -38,7 +41,7 @@ struct SettingsFixture
         session.connection().setConnectionString(JetConnectionString(lib.path));
         settings.GetVersion();
     }
-    ~SettingsFixture() { setWordInstalledProbe({}); }
+    ~SettingsFixture() { WordApplication::setFailStartForTesting(true); }
 
     void openDocument()
     {
@@ -178,7 +181,7 @@ TEST(Settings, EditorChoiceDependsOnWord)
         SettingsFixture f(LibraryWriter::Config {.outTool = c.outTool, .editer = c.editer});
         f.lib.db.execute("UPDATE Config SET OutTool=?, Editer=?", {c.outTool, c.editer});
         f.lib.db.close();
-        setWordInstalledProbe([&c] { return c.word; });
+        WordApplication::setFailStartForTesting(!c.word);
         Requests r(f.settings);
         const int key = c.key == 0 ? f.root : c.key;
         f.settings.GetConfig(key);

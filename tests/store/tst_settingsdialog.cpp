@@ -4,6 +4,7 @@
 #include "store/LibraryWriter.h"
 #include "store/TForm10.h"
 #include "support/TestLibrary.h"
+#include "word/WordApplication.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,7 +101,9 @@ class TestSettingsDialog : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { setWordInstalledProbe({}); }
+    // Word is absent unless a test says otherwise.
+    void initTestCase() { WordApplication::setFailStartForTesting(true); }
+    void cleanup() { WordApplication::setFailStartForTesting(true); }
 
     void startingValues()
     {
@@ -294,3 +297,4 @@ private slots:
 
 QTEST_MAIN(TestSettingsDialog)
 #include "tst_settingsdialog.moc"
+#include "word/WordApplication.h"
