@@ -237,7 +237,9 @@ private:
             m_body += "\\super";
         else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
             m_body += "\\sub";
-        m_body += ' ';
+        // A blank right after the brace would be text.
+        if (!m_body.endsWith('{'))
+            m_body += ' ';
         if (format.isImageFormat())
             writeImages(text.size(), format.toImageFormat());
         else

@@ -1,7 +1,10 @@
 #include "SectionContent.h"
 
 #include "common/PackedForm.h"
+#include "rtf/RtfReader.h"
 #include "store/Database.h"
+#include "word/WordBody.h"
+#include "word/WordReader.h"
 
 namespace zuva {
 
@@ -24,6 +27,17 @@ SectionContent readSectionContent(Connection &db, int sectionId)
         content.damaged = true;
     }
     return content;
+}
+
+QString bodyPlainText(const QByteArray &body)
+{
+    if (!body.startsWith("BDOC"))
+        return RtfReader::toPlainText(body);
+    try {
+        return wordPlainText(unwrapWordBody(body));
+    } catch (const Error &) {
+        return QString();
+    }
 }
 
 int countAttachments(Connection &db, int sectionId)

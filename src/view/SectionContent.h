@@ -21,6 +21,11 @@ struct SectionContent
 // unpacked is reported as damaged and shown empty.
 SectionContent readSectionContent(Connection &db, int sectionId);
 
+// The text of an unpacked body, for search, statistics and export: a Word body ("BDOC" header)
+// through the Word reader, anything else through the RTF reader. A Word body that cannot be read
+// has no text; nothing here throws.
+QString bodyPlainText(const QByteArray &body);
+
 // How many attachments a section has, of every kind.
 int countAttachments(Connection &db, int sectionId);
 

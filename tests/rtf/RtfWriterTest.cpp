@@ -150,3 +150,12 @@ TEST(RtfWriter, WritesGbkFallbacksAndHeader)
     // Everything is 7-bit: the file travels through any code page unharmed.
     EXPECT_TRUE(std::all_of(rtf.begin(), rtf.end(), [](char ch) { return uchar(ch) < 0x80; }));
 }
+
+TEST(RtfWriter, PlainRunsKeepTheirExactText)
+{
+    // Runs without any format, at the start of paragraphs and between formatted runs.
+    QTextDocument doc;
+    doc.setMarkdown(u"补给船来的时候，*记得看灯。*\n\n第二段 *斜体* 结尾"_qs);
+    const QString text = RtfReader::toPlainText(RtfWriter::write(doc));
+    EXPECT_EQ(text, u"补给船来的时候，记得看灯。\n第二段 斜体 结尾"_qs) << qPrintable(text);
+}

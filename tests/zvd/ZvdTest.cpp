@@ -129,8 +129,9 @@ TEST_F(ZvdSample, ListsFoldersAndDocuments)
 {
     const ZvdRun r = zvd({"ls", path("sample.zvd")});
     ASSERT_EQ(r.status, 0) << qPrintable(r.err);
-    for (const char *line : {"\n  1\t我的文库\n    2\t小说\n      3\t长篇\n",
-                             "  江南雨\t长篇\tRTF\t", "  灯塔守望者\t短篇\tRTF\t4\t1\n"})
+    for (const char *line :
+         {"\n  1\t我的文库\n    2\t小说\n      3\t长篇\n", "  江南雨\t长篇\tRTF\t",
+          "  灯塔守望者\t短篇\tRTF\t4\t1\n", "  三月销售报表\t工作文档\tWORD\t4\t0\n"})
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << qPrintable(r.out);
 }
 
@@ -162,4 +163,57 @@ TEST_F(ZvdSample, PrintsTheTreeWithMisplacedSectionsMarked)
                 && lines.at(1).contains("#%位置错误，请选择修复或删除。%#"))
         << qPrintable(r.out);
     EXPECT_EQ(zvd({"tree", path("sample.zvd"), "no such document", "4"}).status, 1);
+}
+
+TEST_F(ZvdSample, PrintsEverySectionsTextInTreeOrder)
+{
+    // Rich text, with the misplaced section in its marked place.
+    const ZvdRun rich = zvd({"text", path("sample.zvd"), "灯塔守望者", "4"});
+    ASSERT_EQ(rich.status, 0) << qPrintable(rich.err);
+    const qsizetype root = rich.out.indexOf(u"灯塔守望者\n");
+    const qsizetype marker = rich.out.indexOf(u"#%位置错误，请选择修复或删除。%#\n");
+    const qsizetype last = rich.out.indexOf(u"尾声\n补给船来的时候，老陈托船长带走了一封信。");
+    EXPECT_EQ(root, 0) << qPrintable(rich.out);
+    EXPECT_TRUE(marker > root && last > marker) << qPrintable(rich.out);
+
+    // Word bodies, the table row by row.
+    const ZvdRun word = zvd({"text", path("sample.zvd"), "三月销售报表", "6"});
+    ASSERT_EQ(word.status, 0) << qPrintable(word.err);
+    EXPECT_TRUE(
+        word.out.contains(u"数据\n三月销售数据\n门店\t销售额\t环比\n东城店\t128,500\t+5%\n"))
+        << qPrintable(word.out);
+
+    const ZvdRun wrongFolder = zvd({"text", path("sample.zvd"), "三月销售报表", "4"});
+    EXPECT_EQ(wrongFolder.status, 1);
+    EXPECT_TRUE(wrongFolder.out.isEmpty());
+}
+
+TEST(Zvd, PrintsTheTextOfRichTextAndWordFiles)
+{
+    const struct
+    {
+        const char *command;
+        const char *file;
+        const char *expected;
+    } cases[] = {
+        {"rtf2txt", "/texts/lighthouse-3.rtf", "天亮的时候，风停了。\n渔船上的三个人"},
+        {"doc2txt", "/word/qt-notes/02-xinhao.doc",
+         "信号与槽 Signals and Slots\n对象之间通过 signal 和 slot 通信"},
+        {"doc2txt", "/word/report/02-shujubiao.doc", "\n西城店\t96,300\t-2%\n"},
+    };
+    for (const auto &c : cases) {
+        const ZvdRun r = zvd({c.command, QStringLiteral(ZUVA_SAMPLES_DIR) + c.file});
+        EXPECT_EQ(r.status, 0) << c.file << qPrintable(r.err);
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.expected))) << c.file << qPrintable(r.out);
+    }
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("notword.doc"), "{\\rtf1 not a Word file}");
+    for (const QStringList &args : {QStringList {"rtf2txt", dir.filePath("missing.rtf")},
+                                    QStringList {"doc2txt", dir.filePath("notword.doc")}}) {
+        const ZvdRun r = zvd(args);
+        EXPECT_EQ(r.status, 1) << qPrintable(args.join(' '));
+        EXPECT_TRUE(r.err.startsWith("zvd ") && r.err.trimmed().count('\n') == 0)
+            << qPrintable(r.err);
+    }
 }

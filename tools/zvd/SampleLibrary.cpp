@@ -3,10 +3,7 @@
 #include "common/ConnectionString.h"
 #include "common/Error.h"
 #include "common/PackedForm.h"
-#if __has_include("rtf/RtfWriter.h")
 #include "rtf/RtfWriter.h"
-#define ZVD_HAS_RTF_WRITER 1
-#endif
 #include "store/Database.h"
 #include "store/LibraryWriter.h"
 #include "store/Schema.h"
@@ -14,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -61,12 +59,12 @@ private:
     static QByteArray richText(const QString &markdown)
     {
         QTextDocument document;
+        // Without a GUI there is no default font size; the importer scales headings from it.
+        QFont font = document.defaultFont();
+        font.setPointSize(12);
+        document.setDefaultFont(font);
         document.setMarkdown(markdown);
-#ifdef ZVD_HAS_RTF_WRITER
         return RtfWriter::write(document);
-#else
-        return document.toPlainText().toUtf8(); // TEMPORARY until the writer lands
-#endif
     }
 
     // A body or attachment text: Markdown becomes rich text, .rtf and .txt are stored as they

@@ -3,7 +3,7 @@
 #include "Command.h"
 #include "LibraryCommands.h"
 #include "SampleLibrary.h"
-#include "WordCommand.h"
+#include "TextCommands.h"
 #include "common/Error.h"
 
 #include <QCoreApplication>
@@ -18,10 +18,9 @@ const Command commands[] = {
     {"ls", "IN.zvd", "lists the folders and documents", 1, 1, zvdList},
     {"version", "IN.zvd", "checks (and upgrades a copy of) the database version", 1, 1, zvdVersion},
     {"tree", "IN.zvd NAME FOLDER_ID", "prints a document's section tree", 3, 3, zvdTree},
-    {"doc2txt", "FILE.doc", "prints the text of a Word document", 1, 1,
-     [](const QStringList &args, QTextStream &) {
-         return zvdDoc2Txt(args);
-     }},
+    {"text", "IN.zvd NAME FOLDER_ID", "prints every section's title and text", 3, 3, zvdText},
+    {"rtf2txt", "FILE.rtf", "prints the text of a rich-text file", 1, 1, zvdRtf2Txt},
+    {"doc2txt", "FILE.doc", "prints the text of a Word document", 1, 1, zvdDoc2Txt},
 };
 
 void printUsage(FILE *to)
