@@ -4,6 +4,7 @@
 #include "common/Dialogs.h"
 #include "library/TForm2.h"
 #include "store/TForm10.h"
+#include "word/WordWindowHost.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -13,6 +14,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZUVA 文档阅读器"));
+    // The Word stand-in prints and shows its documents through this host.
+    zuva::WordWindowHost wordHost;
+    zuva::WordHost::install(&wordHost);
 
     auto splash = std::make_unique<zuva::TSplashForm>();
     splash->show();

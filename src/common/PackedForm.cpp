@@ -200,11 +200,17 @@ QByteArray unpackBytes(const QByteArray &packed)
 {
     QByteArray in = packed;
     QBuffer input(&in);
-    QBuffer output;
     input.open(QIODevice::ReadOnly);
-    output.open(QIODevice::ReadWrite);
-    UnpackStream(input, output);
-    return output.data();
+    QByteArray result;
+    // Bodies are shown as they are read: inflate straight into one buffer of the stated size,
+    // trusting the header no further than zlib's greatest ratio allows.
+    if (packed.size() >= headerSize) {
+        const qint64 stated = qFromLittleEndian<qint64>(packed.constData());
+        const qint64 possible = (packed.size() - headerSize) * 1032 + chunkSize;
+        result.reserve(qsizetype(qBound<qint64>(0, stated, qMin<qint64>(possible, 1 << 30))));
+    }
+    inflatePacked(input, [&result](const char *data, qint64 n) { result.append(data, n); });
+    return result;
 }
 
 } // namespace zuva

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextDocument>
 
 namespace zuva {
 
@@ -20,13 +21,24 @@ RichEdit::RichEdit(QWidget *parent)
 
 void RichEdit::loadRichText(const QByteArray &rtf)
 {
+    // Built apart and then swapped in: a shown document would be laid out again on every step
+    // of the build, which costs several times the reading itself on a long body.
+    QTextDocument *shown = document();
+    auto *loaded = new QTextDocument(this);
+    loaded->setDefaultFont(shown->defaultFont());
+    loaded->setDocumentMargin(shown->documentMargin());
+    loaded->setUndoRedoEnabled(false);
+    RtfReader::toDocument(rtf, *loaded);
+    markUrls(*loaded);
+    loaded->setUndoRedoEnabled(true);
+    loaded->setModified(false);
+    // The first document belongs to the editor's text control, which deletes it itself.
+    const bool ours = shown->parent() == this;
     m_loading = true;
-    document()->setUndoRedoEnabled(false);
-    RtfReader::toDocument(rtf, *document());
-    detectUrls();
-    document()->setUndoRedoEnabled(true);
-    document()->setModified(false);
+    setDocument(loaded);
     m_loading = false;
+    if (ours)
+        delete shown;
 }
 
 void RichEdit::clearContent()
@@ -44,31 +56,37 @@ int RichEdit::characterCount() const
 
 void RichEdit::detectUrls()
 {
+    markUrls(*document());
+}
+
+void RichEdit::markUrls(QTextDocument &doc) const
+{
     static const QRegularExpression url(
         QStringLiteral(R"((?:https?://|ftp://|mailto:|www\.)[^\s<>"'，。；！？、）》】]+)"),
         QRegularExpression::CaseInsensitiveOption);
-    const bool wasModified = document()->isModified();
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        for (auto it = url.globalMatch(text); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            QTextCursor cursor(block);
-            cursor.setPosition(block.position() + int(m.capturedStart()));
-            if (cursor.charFormat().isAnchor())
-                continue;
-            cursor.setPosition(block.position() + int(m.capturedEnd()), QTextCursor::KeepAnchor);
-            QString target = m.captured();
-            if (target.startsWith(QLatin1StringView("www."), Qt::CaseInsensitive))
-                target.prepend(QLatin1StringView("http://"));
-            QTextCharFormat link;
-            link.setAnchor(true);
-            link.setAnchorHref(target);
-            link.setForeground(palette().color(QPalette::Link));
-            link.setFontUnderline(true);
-            cursor.mergeCharFormat(link);
-        }
+    const bool wasModified = doc.isModified();
+    // One pass over the whole text: its positions are the document's, one character for each
+    // paragraph and frame mark, and a URL never spans a paragraph.
+    const QString text = doc.toPlainText();
+    for (auto it = url.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QTextCursor cursor(&doc);
+        cursor.setPosition(int(m.capturedStart()) + 1); // the format of the first character
+        if (cursor.charFormat().isAnchor())
+            continue;
+        cursor.setPosition(int(m.capturedStart()));
+        cursor.setPosition(int(m.capturedEnd()), QTextCursor::KeepAnchor);
+        QString target = m.captured();
+        if (target.startsWith(QLatin1StringView("www."), Qt::CaseInsensitive))
+            target.prepend(QLatin1StringView("http://"));
+        QTextCharFormat link;
+        link.setAnchor(true);
+        link.setAnchorHref(target);
+        link.setForeground(palette().color(QPalette::Link));
+        link.setFontUnderline(true);
+        cursor.mergeCharFormat(link);
     }
-    document()->setModified(wasModified);
+    doc.setModified(wasModified);
 }
 
 QString RichEdit::linkAt(const QPoint &viewportPos) const

@@ -41,6 +41,7 @@ protected:
 
 private:
     void trimToLimit(int position);
+    void markUrls(QTextDocument &doc) const;
 
     int m_textLimit = 0;
     bool m_loading = false;
