@@ -11,9 +11,12 @@
 #include "view/RichEdit.h"
 #include "view/SectionAttributes.h"
 #include "view/SectionPane.h"
+#include "word/WordBody.h"
+#include "word/WordDocument.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -74,6 +77,16 @@ struct Library
         const int storm
             = writer.addSection(story, {.pid = storyRoot, .order = 2, .caption = "风暴"});
         rescued = writer.addSection(story, {.pid = storm, .order = 1, .caption = "获救"});
+        // Word bodies: a real one, one that is rich text, none.
+        QFile doc(QStringLiteral(ZUVA_SAMPLES_DIR "/word/chunri/01-xuyan.doc"));
+        doc.open(QIODevice::ReadOnly);
+        const LibraryWriter::Document words {"文稿", folder, "", "2", {}};
+        wordRoot = writer.addSection(
+            words, {.caption = "文稿", .tital = "序", .body = wrapWordBody(doc.readAll())});
+        wordRich = writer.addSection(
+            words, {.pid = wordRoot, .order = 1, .caption = "富文本", .body = rtf("rich")});
+        wordNone = writer.addSection(words, {.pid = wordRoot, .order = 2, .caption = "空"});
+        writer.setConfig(wordRoot, {.editer = "2"});
         writer.setConfig(-1, {});
         lib.db.execute("UPDATE ZUVAVersion SET Edit_Buffer_Size=8000");
         lib.db.close();
@@ -81,6 +94,7 @@ struct Library
     }
     TestLibrary lib;
     int folder = 0, root = 0, chapter = 0, empty = 0, damaged = 0, big = 0, rescued = 0;
+    int wordRoot = 0, wordRich = 0, wordNone = 0;
 };
 
 // The main window, the library and the settings dialog on a working copy of the test's own.
@@ -159,6 +173,31 @@ private slots:
         QCOMPARE(pane.LocateTreeNode(9999), -1);
         QCOMPARE(h.selectedText(), QString("损坏 Alpha"));
         QCOMPARE(h.form.statusText(2), QString());
+    }
+
+    void wordBodiesShowOnTheWordPage()
+    {
+        ScriptedDialogs script;
+        Harness h(*m_library);
+        h.form.setProgramFolder(QStringLiteral(ZUVA_SAMPLES_DIR "/../src/word")); // Editerr.tmp
+        h.open("文稿", m_library->folder);
+        SectionPane &pane = h.form.sections();
+        QCOMPARE(h.form.bodyPage(), BodyPage::Word);
+        QTextEdit *view = pane.wordView();
+        QVERIFY(view->isVisibleTo(&h.form) && !view->isReadOnly());
+        QVERIFY2(view->toPlainText().startsWith("序言"), qPrintable(view->toPlainText()));
+        WordDocument *shown = pane.hostedDocument();
+        QVERIFY(shown && shown->saved());
+
+        // Not a Word body: the stand-in document says so.
+        QCOMPARE(pane.LocateTreeNode(m_library->wordRich), m_library->wordRich);
+        QVERIFY2(view->toPlainText().startsWith("本栏目正文无法显示"),
+                 qPrintable(view->toPlainText()));
+        QCOMPARE(pane.LocateTreeNode(m_library->wordNone), m_library->wordNone);
+        QVERIFY(view->toPlainText().isEmpty());
+        QCOMPARE(pane.hostedDocument(), shown); // one hosted document for every section
+        QVERIFY(shown->saved());
+        QVERIFY2(script.asked().isEmpty(), "showing Word bodies asks nothing");
     }
 
     void raisesTheTextLimitForLargeBodies()
