@@ -56,7 +56,7 @@ constexpr Entry kEntries[] = {
     {"softline", Kw::Line}, {"tab", Kw::Tab}, {"cell", Kw::Cell}, {"row", Kw::Row},
     {"nestcell", Kw::NestCell}, {"nestrow", Kw::NestRow}, {"trowd", Kw::Trowd},
     {"cellx", Kw::Cellx}, {"nesttableprops", Kw::NestTableProps}, {"emdash", Kw::Emdash},
-    {"endash", Kw::Endash}, {"bullet", Kw::Bullet}, {"lquote", Kw::Lquote},
+    {"endash", Kw::Endash}, {"bullet", Kw::Bullet}, {"chftn", Kw::Chftn}, {"lquote", Kw::Lquote},
     {"rquote", Kw::Rquote}, {"ldblquote", Kw::Ldblquote}, {"rdblquote", Kw::Rdblquote},
     {"emspace", Kw::Emspace}, {"enspace", Kw::Enspace}, {"qmspace", Kw::Qmspace},
     {"zwj", Kw::Zwj}, {"zwnj", Kw::Zwnj}, {"ltrmark", Kw::Ltrmark}, {"rtlmark", Kw::Rtlmark},

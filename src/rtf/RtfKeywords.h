@@ -73,6 +73,7 @@ enum class Kw : quint8 {
     Emdash,
     Endash,
     Bullet,
+    Chftn,
     Lquote,
     Rquote,
     Ldblquote,

@@ -498,6 +498,9 @@ void RtfParser::controlSequence()
     case '_':
         addUnit(0x2011);
         break;
+    case '-':
+        addUnit(0x00AD); // shown only where a line breaks
+        break;
     case '\t':
         addUnit(u'\t');
         break;
@@ -508,7 +511,7 @@ void RtfParser::controlSequence()
             endParagraph();
         break;
     default:
-        break; // \- (optional hyphen), \:, \| and unknown symbols show nothing
+        break; // \:, \| and unknown symbols show nothing
     }
 }
 
@@ -792,6 +795,11 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
         break;
     case Kw::Bullet:
         addUnit(0x2022);
+        break;
+    case Kw::Chftn:
+        // The footnote's reference mark; the note itself is skipped with its group.
+        for (const QChar digit : QString::number(++m_footnotes))
+            addUnit(digit.unicode());
         break;
     case Kw::Lquote:
         addUnit(0x2018);

@@ -112,6 +112,7 @@ private:
     size_t m_overflow = 0; // groups opened beyond the cap, not tracked
     bool m_star = false; // the last token was \*
     int m_fallback = 0; // bytes of an \u fallback still to skip
+    int m_footnotes = 0; // reference marks shown so far
 
     RtfTables m_tables;
     const CodePage *m_docCodePage;

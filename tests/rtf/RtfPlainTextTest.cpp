@@ -72,7 +72,7 @@ TEST(RtfPlainText, ShowsSymbolsAndBreaks)
     expectCases({
         {"symbol words", "{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote}",
          u"—–•‘’“”"_qs},
-        {"control symbols", "{\\rtf1 a\\~b\\-c\\_d}", u"a\u00A0bc\u2011d"_qs},
+        {"control symbols", "{\\rtf1 a\\~b\\-c\\_d}", u"a\u00A0b\u00ADc\u2011d"_qs},
         {"tab and line", "{\\rtf1 a\\tab b\\line c}", u"a\tb\nc"_qs},
         {"par, no trailing line", "{\\rtf1 a\\par b\\par}", u"a\nb"_qs},
         {"empty paragraphs kept", "{\\rtf1 a\\par\\par b}", u"a\n\nb"_qs},
@@ -93,6 +93,9 @@ TEST(RtfPlainText, SkipsWhatIsNotBodyText)
         {"known destinations",
          "{\\rtf1{\\info{\\title t}}{\\stylesheet{s;}}{\\header h}{\\footer f}{\\footnote n}x}",
          u"x"_qs},
+        {"footnote reference marks",
+         "{\\rtf1 a{\\super\\chftn}{\\footnote\\chftn n}b{\\super\\chftn{\\*\\footnote\\chftn m}}}",
+         u"a1b2"_qs},
         {"binary with braces in a skipped group", "{\\rtf1{\\*\\blob\\bin3 }}{}a}", u"a"_qs},
         {"binary outside a picture", "{\\rtf1 a\\bin2 xyb}", u"ab"_qs},
         {"pictures give no text", "{\\rtf1 a{\\pict\\pngblip 89504e47}b}", u"ab"_qs},
