@@ -7,13 +7,20 @@
 #include "word/WordWindowHost.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 #include <memory>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZUVA 文档阅读器"));
+    // The program speaks Chinese; Qt's own dialogs and buttons should too, whatever the locale.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_zh_CN"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
     // The Word stand-in prints and shows its documents through this host.
     zuva::WordWindowHost wordHost;
     zuva::WordHost::install(&wordHost);
