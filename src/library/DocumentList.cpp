@@ -2,6 +2,8 @@
 
 #include "store/Database.h"
 
+#include <QCollator>
+
 namespace zuva {
 
 QString formatLabel(const QString &code)
@@ -12,6 +14,13 @@ QString formatLabel(const QString &code)
     if (trimmed == u'2')
         return QStringLiteral("WORD");
     return {};
+}
+
+bool captionLess(const QString &left, const QString &right)
+{
+    // QCollator is not safe to share between threads.
+    thread_local const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+    return collator.compare(left, right) < 0;
 }
 
 QString formatListDate(const QDateTime &when)

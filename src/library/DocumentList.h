@@ -28,6 +28,10 @@ QString formatLabel(const QString &code);
 // 2005-03-07 09:05:02: the year right-aligned in four places, the rest two digits each.
 QString formatListDate(const QDateTime &when);
 
+// Captions in the order a Chinese reader expects (by pinyin, as the desktop's own sort does on
+// a Chinese system), whatever the locale the program runs in.
+bool captionLess(const QString &left, const QString &right);
+
 // One line of a library summary: every document with its folder and size.
 struct DocumentSummary
 {

@@ -44,7 +44,7 @@ public:
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
     {
-        return left.data().toString().localeAwareCompare(right.data().toString()) < 0;
+        return captionLess(left.data().toString(), right.data().toString());
     }
 };
 

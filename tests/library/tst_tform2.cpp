@@ -2,6 +2,7 @@
 #include "common/ConnectionString.h"
 #include "common/Dialogs.h"
 #include "library/ArticleHost.h"
+#include "library/DocumentList.h"
 #include "library/TForm2.h"
 #include "store/LibraryWriter.h"
 #include "support/TestLibrary.h"
@@ -96,9 +97,8 @@ private slots:
         QTreeView *tree = m_form->folderTree();
         const QModelIndex top = tree->model()->index(0, 0);
         QCOMPARE(tree->model()->rowCount(top), 2);
-        QVERIFY(tree->model()->index(0, 0, top).data().toString().localeAwareCompare(
-                    tree->model()->index(1, 0, top).data().toString())
-                < 0);
+        QVERIFY(captionLess(tree->model()->index(0, 0, top).data().toString(),
+                            tree->model()->index(1, 0, top).data().toString()));
         QVERIFY(tree->model()->data(top, Qt::FontRole).value<QFont>().bold());
         for (int row = 0; row < 2; ++row) {
             const QModelIndex folder = tree->model()->index(row, 0, top);
