@@ -17,7 +17,15 @@ constexpr qsizetype fkpSize = 512;
 constexpr int maxStyleDepth = 32;
 
 // Indexes of the fc/lcb pairs in the FIB.
-enum FibPair { Stshf = 1, PlcfBteChpx = 12, PlcfBtePapx = 13, SttbfFfn = 15, Clx = 33 };
+enum FibPair {
+    Stshf = 1,
+    PlcfBteChpx = 12,
+    PlcfBtePapx = 13,
+    SttbfFfn = 15,
+    Clx = 33,
+    PlfLst = 73,
+    PlfLfo = 74,
+};
 
 QString tr(const char *text)
 {
@@ -66,10 +74,11 @@ Word97File::Word97File(const QByteArray &fileBytes, Detail detail)
     readPieces();
     readText();
     splitParagraphs();
-    if (detail == WithFormatting) {
+    if (detail == WithFormatting)
         readFonts();
-        readStyles();
-    }
+    // Styles can put paragraphs in lists, which the plain text shows too.
+    readStyles();
+    readLists();
     readParagraphProps();
     if (detail == WithFormatting)
         readCharRuns();
@@ -356,6 +365,15 @@ void Word97File::readFonts()
     }
 }
 
+void Word97File::readLists()
+{
+    // A FIB shorter than Word 97's has no list table.
+    if (m_fcLcb.size() <= 2 * PlfLfo + 1)
+        return;
+    m_lists = WordLists(m_table, m_fcLcb.at(2 * PlfLst), m_fcLcb.at(2 * PlfLst + 1),
+                        m_fcLcb.at(2 * PlfLfo), m_fcLcb.at(2 * PlfLfo + 1));
+}
+
 QString Word97File::fontName(int index) const
 {
     return index >= 0 && index < m_fonts.size() ? m_fonts.at(index) : QString();
@@ -366,6 +384,8 @@ void Word97File::readStyles()
     const QByteArrayView stsh = tableSlice(m_fcLcb.at(2 * Stshf), m_fcLcb.at(2 * Stshf + 1));
     if (stsh.size() < 20)
         return;
+    // Property offsets are kept in the table stream, where the stylesheet need not come first.
+    const qsizetype origin = m_fcLcb.at(2 * Stshf);
     const qsizetype infoSize = u16(stsh.data());
     const qsizetype count = u16(stsh.data() + 2);
     const qsizetype baseSize = u16(stsh.data() + 4);
@@ -394,10 +414,10 @@ void Word97File::readStyles()
                 if (upx + upxSize > at)
                     break;
                 if (style.kind == 1 && u == 0) {
-                    style.papx = upx;
+                    style.papx = origin + upx;
                     style.papxLength = upxSize;
                 } else if ((style.kind == 1 && u == 1) || (style.kind == 2 && u == 0)) {
-                    style.chpx = upx;
+                    style.chpx = origin + upx;
                     style.chpxLength = upxSize;
                 }
                 p = upx + upxSize + (upxSize & 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WordLists.h"
 #include "WordProperties.h"
 
 #include <QByteArray>
@@ -48,6 +49,7 @@ public:
     CharProps charProps(const CharRun &run, int paragraphStyle) const;
     // True when the file gave no paragraph properties, so row ends must be guessed.
     bool lacksParagraphProps() const { return m_papx.isEmpty(); }
+    const WordLists &lists() const { return m_lists; }
 
 private:
     struct Piece
@@ -82,6 +84,7 @@ private:
     void readCharRuns();
     void readFonts();
     void readStyles();
+    void readLists();
     const CharProps &styleChar(int style) const;
     const ParaProps &styleParagraph(int style) const;
     qsizetype fcOfCp(qsizetype cp) const;
@@ -98,6 +101,7 @@ private:
     QList<CharRun> m_runs;
     QStringList m_fonts;
     QList<Style> m_styles;
+    WordLists m_lists;
     int m_defaultFonts[2] = {0, 0};
     mutable QList<CharProps> m_styleChar;
     mutable QList<ParaProps> m_stylePara;

@@ -1,5 +1,7 @@
 #include "WordContentWalker.h"
 
+#include <algorithm>
+
 namespace zuva::word {
 namespace {
 
@@ -57,7 +59,18 @@ QString hyperlinkTarget(const QString &fieldCode)
 ContentWalker::ContentWalker(const Word97File &file, bool withRuns)
     : m_file(file)
     , m_withRuns(withRuns && !file.runs().isEmpty())
+    , m_lists(file.lists())
 { }
+
+qsizetype ContentWalker::runAt(qsizetype position) const
+{
+    if (!m_withRuns)
+        return -1;
+    const QList<CharRun> &runs = m_file.runs();
+    const auto it = std::upper_bound(runs.cbegin(), runs.cend(), position,
+                                     [](qsizetype p, const CharRun &r) { return p < r.end; });
+    return it == runs.cend() ? -1 : it - runs.cbegin();
+}
 
 QString ContentWalker::visibleHref() const
 {
@@ -104,6 +117,12 @@ bool ContentWalker::next(WalkedParagraph &out)
     }
     m_lastWasCellEnd = out.kind == WalkedParagraph::CellEnd;
 
+    if (out.kind != WalkedParagraph::RowEnd && paragraph.props.listInstance > 0) {
+        // Word formats the label like the paragraph mark.
+        const QString label = m_lists.next(paragraph.props.listInstance, paragraph.props.listLevel);
+        if (!label.isEmpty())
+            out.segments.append(TextSegment {label, runAt(paragraph.end - 1), QString()});
+    }
     TextSegment *segment = nullptr;
     QString href = visibleHref();
     for (qsizetype i = paragraph.start; i < end; ++i) {

@@ -26,8 +26,9 @@ struct WalkedParagraph
 
 // Turns the stored text into what a reader sees: field codes hidden and their results shown
 // (a HYPERLINK result becomes a link), line breaks as U+2028, object anchors and other marks
-// dropped, and each paragraph told whether it ends a table cell or a row. Both the plain text
-// and the rich text come from here, so they agree on what the document says.
+// dropped, list paragraphs led by their number or bullet, and each paragraph told whether it
+// ends a table cell or a row. Both the plain text and the rich text come from here, so they agree
+// on what the document says.
 class ContentWalker
 {
 public:
@@ -43,6 +44,7 @@ private:
     };
     void closeField();
     QString visibleHref() const;
+    qsizetype runAt(qsizetype position) const;
 
     const Word97File &m_file;
     bool m_withRuns;
@@ -51,6 +53,7 @@ private:
     bool m_lastWasCellEnd = false;
     QList<Field> m_fields;
     int m_hiddenDepth = 0;
+    ListCounter m_lists;
 };
 
 // The link target of a HYPERLINK field code, empty for other fields.

@@ -118,6 +118,12 @@ void ParaProps::apply(QByteArrayView grpprl)
         case sprmPFTtp:
             rowEnd = sprm.byteOperand() != 0;
             break;
+        case sprmPIlfo:
+            listInstance = sprm.shortOperand();
+            break;
+        case sprmPIlvl:
+            listLevel = sprm.byteOperand();
+            break;
         case sprmPItap:
             depth = int(qMin<quint32>(sprm.longOperand(), 64));
             break;

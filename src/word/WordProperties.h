@@ -23,7 +23,7 @@ struct CharProps
     void apply(QByteArrayView grpprl, const CharProps &style);
 };
 
-// Paragraph properties: alignment, indents and spacing in twips, table membership.
+// Paragraph properties: alignment, indents and spacing in twips, table membership, list.
 struct ParaProps
 {
     int style = 0;
@@ -36,6 +36,8 @@ struct ParaProps
     bool inTable = false;
     bool rowEnd = false;
     int depth = 0; // table nesting; 0 or 1 is the outermost table
+    int listInstance = 0; // 1-based, 0 for none
+    int listLevel = 0;
 
     void apply(QByteArrayView grpprl);
     bool inOuterTable() const { return inTable || depth >= 1; }

@@ -48,10 +48,12 @@ enum SprmCode : quint16 {
     sprmCCv = 0x6870,
 
     sprmPJc80 = 0x2403,
+    sprmPIlvl = 0x260A,
     sprmPFInTable = 0x2416,
     sprmPFTtp = 0x2417,
     sprmPJc = 0x2461,
     sprmPIstd = 0x4600,
+    sprmPIlfo = 0x460B,
     sprmPItap = 0x6649,
     sprmPDxaRight80 = 0x840E,
     sprmPDxaLeft80 = 0x840F,

@@ -41,7 +41,7 @@ struct SettingsFixture
         session.connection().setConnectionString(JetConnectionString(lib.path));
         settings.GetVersion();
     }
-    ~SettingsFixture() { WordApplication::setFailStartForTesting(true); }
+    ~SettingsFixture() { WordApplication::setFailStartForTesting(false); } // as other tests expect
 
     void openDocument()
     {

@@ -181,10 +181,10 @@ TEST(WordReader, RejectsWhatIsNoWordDocument)
 // Damaged copies of a real file: an error or some text, never a crash or a hang.
 TEST(WordReader, DamagedFilesFailCleanly)
 {
-    const QByteArray good = wordFixture(QStringLiteral("table.doc"));
     QRandomGenerator random(20240607);
-    for (int round = 0; round < 300; ++round) {
-        QByteArray file = good;
+    for (int round = 0; round < 600; ++round) {
+        QByteArray file
+            = wordFixture(round % 2 ? QStringLiteral("lists.doc") : QStringLiteral("table.doc"));
         if (round % 3 == 0)
             file.truncate(random.bounded(int(file.size())));
         const int flips = 1 + random.bounded(8);

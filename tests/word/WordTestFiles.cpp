@@ -125,17 +125,56 @@ QByteArray buildCompoundFile(const QList<std::pair<QString, QByteArray>> &stream
     return header + body;
 }
 
-QByteArray buildWordFile(const QList<TextPiece> &pieces)
+namespace {
+
+// The FIB of a Word 97 document with the table stream 1Table; the text follows at textStart.
+constexpr qsizetype textStart = 1024;
+
+QByteArray fibHeader()
 {
-    constexpr qsizetype textStart = 1024;
     constexpr int pairs = 93;
     QByteArray word(textStart, '\0');
     put16(word, 0, 0xA5EC);
     put16(word, 2, 0xC1);
-    put16(word, 10, 0x0200); // table stream 1Table
+    put16(word, 10, 0x0200);
     put16(word, 32, 14);
     put16(word, 62, 22);
     put16(word, 152, pairs);
+    return word;
+}
+
+void putFcLcb(QByteArray &word, int pair, qsizetype fc, qsizetype lcb)
+{
+    put32(word, 154 + 8 * pair, quint32(fc));
+    put32(word, 154 + 8 * pair + 4, quint32(lcb));
+}
+
+QByteArray levelBytes(const TestLevel &level)
+{
+    QByteArray bytes(28, '\0');
+    put32(bytes, 0, quint32(level.start));
+    bytes[4] = char(level.format);
+    bytes[5] = char(level.flags);
+    // Where the placeholders are in the text, 1-based.
+    for (qsizetype i = 0, n = 0; i < level.text.size() && n < 9; ++i) {
+        if (level.text.at(i).unicode() < 9)
+            bytes[6 + n++] = char(i + 1);
+    }
+    bytes[15] = char(level.follow);
+    bytes[26] = char(level.restartLimit);
+    bytes.resize(30);
+    put16(bytes, 28, quint16(level.text.size()));
+    for (QChar c : level.text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+// The WordDocument and table streams of a document made of the given pieces.
+std::pair<QByteArray, QByteArray> textStreams(const QList<TextPiece> &pieces)
+{
+    QByteArray word = fibHeader();
 
     QByteArray cps;
     QByteArray pcds;
@@ -168,8 +207,143 @@ QByteArray buildWordFile(const QList<TextPiece> &pieces)
     table.resize(5);
     put32(table, 1, quint32(cps.size() + pcds.size()));
     table += cps + pcds;
-    put32(word, 154 + 33 * 8, 0);
-    put32(word, 154 + 33 * 8 + 4, quint32(table.size()));
+    putFcLcb(word, 33, 0, table.size());
+    return {word, table};
+}
+
+// One page of paragraph properties at the end of the WordDocument stream: the list instance
+// and level of each paragraph. Its index goes to the end of the table stream.
+void appendParagraphProps(QByteArray &word, QByteArray &table,
+                          const QList<TestParagraph> &paragraphs)
+{
+    word.append(QByteArray((512 - word.size() % 512) % 512, '\0'));
+    const qsizetype page = word.size();
+    const qsizetype count = paragraphs.size();
+    QByteArray fkp(512, '\0');
+    qsizetype fc = textStart;
+    qsizetype free = 511;
+    for (qsizetype i = 0; i < count; ++i) {
+        put32(fkp, 4 * i, quint32(fc));
+        fc += 2 * (paragraphs.at(i).text.size() + 1);
+        // The style, the level and instance modifiers, and a pad byte to an even length.
+        const TestParagraph &paragraph = paragraphs.at(i);
+        QByteArray papx(paragraph.instance ? 10 : 2, '\0');
+        put16(papx, 0, quint16(paragraph.style));
+        if (paragraph.instance) {
+            put16(papx, 2, 0x260A);
+            papx[4] = char(paragraph.level);
+            put16(papx, 5, 0x460B);
+            put16(papx, 7, quint16(paragraph.instance));
+        }
+        free = (free - papx.size() - 2) & ~qsizetype(1);
+        fkp[free] = 0;
+        fkp[free + 1] = char(papx.size() / 2);
+        fkp.replace(free + 2, papx.size(), papx);
+        fkp[4 * (count + 1) + 13 * i] = char(free / 2);
+    }
+    put32(fkp, 4 * count, quint32(fc));
+    fkp[511] = char(count);
+    Q_ASSERT(4 * (count + 1) + 13 * count <= free);
+    word += fkp;
+
+    QByteArray plc(12, '\0');
+    put32(plc, 0, quint32(textStart));
+    put32(plc, 4, quint32(fc));
+    put32(plc, 8, quint32(page / 512));
+    putFcLcb(word, 13, table.size(), plc.size());
+    table += plc;
+}
+
+// A stylesheet of an empty style 0 and a paragraph style 1 that puts its paragraphs in the
+// given list instance.
+QByteArray listStyleSheet(int instance)
+{
+    QByteArray sheet(20, '\0');
+    put16(sheet, 0, 18); // header size
+    put16(sheet, 2, 2); // styles
+    put16(sheet, 4, 10); // fixed part of a style
+    sheet += QByteArray(2, '\0'); // style 0: empty
+    QByteArray style(28, '\0');
+    put16(style, 0, 26);
+    put16(style, 2, 0x0FFE); // a style of the user's
+    put16(style, 4, 0xFFF1); // paragraph style without a base
+    put16(style, 6, 2); // paragraph and character properties
+    put16(style, 12, 1); // name "L"
+    put16(style, 14, u'L');
+    put16(style, 18, 6); // paragraph properties: style 1, instance
+    put16(style, 20, 1);
+    put16(style, 22, 0x460B);
+    put16(style, 24, quint16(instance));
+    return sheet + style; // and empty character properties
+}
+
+} // namespace
+
+QByteArray buildWordFile(const QList<TextPiece> &pieces)
+{
+    const auto [word, table] = textStreams(pieces);
+    return buildCompoundFile(
+        {{QStringLiteral("WordDocument"), word}, {QStringLiteral("1Table"), table}}, 3);
+}
+
+QByteArray buildWordFile(const TestListDocument &document)
+{
+    QString text;
+    for (const TestParagraph &paragraph : document.paragraphs)
+        text += paragraph.text + u'\r';
+    auto [word, table] = textStreams({{text, false}});
+    appendParagraphProps(word, table, document.paragraphs);
+    const QByteArray styles = listStyleSheet(document.styleInstance);
+    putFcLcb(word, 1, table.size(), styles.size());
+    table += styles;
+
+    QByteArray instances(4, '\0');
+    put32(instances, 0, quint32(document.instances.size()));
+    QByteArray overrides;
+    for (const TestInstance &instance : document.instances) {
+        QByteArray lfo(16, '\0');
+        put32(lfo, 0, instance.list);
+        lfo[12] = char(instance.overrides.size());
+        instances += lfo;
+        overrides += QByteArray(4, '\xFF');
+        for (const TestOverride &override : instance.overrides) {
+            QByteArray lfolvl(8, '\0');
+            put32(lfolvl, 0, quint32(override.start.value_or(0)));
+            lfolvl[4] = char(override.level | (override.start ? 0x10 : 0)
+                             | (override.replacement ? 0x20 : 0));
+            overrides += lfolvl;
+            if (override.replacement)
+                overrides += levelBytes(*override.replacement);
+        }
+    }
+    instances += overrides;
+
+    QByteArray lists(2, '\0');
+    put16(lists, 0, quint16(document.lists.size()));
+    QByteArray levels;
+    for (const TestList &list : document.lists) {
+        QByteArray lstf(28, '\0');
+        put32(lstf, 0, list.id);
+        for (int i = 0; i < 9; ++i)
+            put16(lstf, 8 + 2 * i, 0x0FFF);
+        lstf[26] = char(list.levels.size() == 1 ? 0x01 : 0x00);
+        lists += lstf;
+        QList<TestLevel> all = list.levels;
+        if (all.size() > 1)
+            all.resize(9);
+        for (const TestLevel &level : std::as_const(all))
+            levels += levelBytes(level);
+    }
+
+    // The stream is at least as long as the mini stream cutoff, so that it is not padded and
+    // a cut list table really ends the stream.
+    const qsizetype tail = instances.size() + lists.size() + levels.size() - document.cutTableBy;
+    table.append(QByteArray(qMax<qsizetype>(0, 4096 - table.size() - tail), '\0'));
+    putFcLcb(word, 74, table.size(), instances.size());
+    table += instances;
+    putFcLcb(word, 73, table.size(), lists.size());
+    table += lists + levels;
+    table.chop(document.cutTableBy);
     return buildCompoundFile(
         {{QStringLiteral("WordDocument"), word}, {QStringLiteral("1Table"), table}}, 3);
 }

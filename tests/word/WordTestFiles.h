@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <utility>
 
 namespace zuva::test {
@@ -24,5 +25,52 @@ struct TextPiece
     qint64 storedAt = -1; // byte offset to record instead of the real one, to break a file
 };
 QByteArray buildWordFile(const QList<TextPiece> &pieces);
+
+// A list level as stored: flags 0x04 legal numbering, 0x08 no restart; follow 0 tab, 1 space,
+// 2 nothing; characters 0-8 of the text stand for the numbers of those levels.
+struct TestLevel
+{
+    qint32 start = 1;
+    quint8 format = 0;
+    QString text;
+    quint8 follow = 0;
+    quint8 flags = 0;
+    quint8 restartLimit = 0;
+};
+// One level makes a simple list; more are padded to nine with levels that show no label.
+struct TestList
+{
+    quint32 id = 0;
+    QList<TestLevel> levels;
+};
+struct TestOverride
+{
+    int level = 0;
+    std::optional<qint32> start;
+    std::optional<TestLevel> replacement;
+};
+struct TestInstance
+{
+    quint32 list = 0;
+    QList<TestOverride> overrides;
+};
+struct TestParagraph
+{
+    QString text;
+    int instance = 0; // 1-based, 0 for none (or the style's)
+    int level = 0;
+    int style = 0;
+};
+// A Word 97 document of UTF-16 paragraphs in lists. Its style 1 puts paragraphs in list instance
+// styleInstance. The list table ends the table stream, so cutTableBy cuts it short.
+struct TestListDocument
+{
+    QList<TestList> lists;
+    QList<TestInstance> instances;
+    QList<TestParagraph> paragraphs;
+    int styleInstance = 0;
+    qsizetype cutTableBy = 0;
+};
+QByteArray buildWordFile(const TestListDocument &document);
 
 } // namespace zuva::test
