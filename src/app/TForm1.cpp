@@ -182,7 +182,7 @@ void TForm1::setProgramFolder(const QString &folder)
 
 void TForm1::buildActions()
 {
-    struct Spec
+    struct Command
     {
         const char *name;
         const char *text;
@@ -190,7 +190,7 @@ void TForm1::buildActions()
         QStyle::StandardPixmap icon;
     };
     constexpr auto none = QStyle::SP_CustomBase;
-    const Spec specs[] = {
+    const Command commands[] = {
         {"actLoad", "打开...", "打开文档文件...", QStyle::SP_DialogOpenButton},
         {"actOpen", "选择文档资料...", "选择文档资料...", QStyle::SP_DirOpenIcon},
         {"actClose", "关闭当前文档", "关闭当前文档", QStyle::SP_DialogCloseButton},
@@ -222,12 +222,12 @@ void TForm1::buildActions()
         {"actInsertObject", "插入对象", "插入对象", none},
         {"actPrintDialog", "打印...", "打印...", none},
     };
-    for (const Spec &spec : specs) {
-        auto *action = named(new QAction(tr(spec.text), this), spec.name);
-        action->setToolTip(tr(spec.hint));
-        action->setStatusTip(tr(spec.hint));
-        if (spec.icon != none)
-            action->setIcon(style()->standardIcon(spec.icon));
+    for (const Command &command : commands) {
+        auto *action = named(new QAction(tr(command.text), this), command.name);
+        action->setToolTip(tr(command.hint));
+        action->setStatusTip(tr(command.hint));
+        if (command.icon != none)
+            action->setIcon(style()->standardIcon(command.icon));
         addAction(action);
     }
     findChild<QAction *>(QStringLiteral("actCYCX"))->setIcon(letterIcon(tr("成")));
