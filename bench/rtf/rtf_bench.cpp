@@ -11,12 +11,8 @@
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 #include <cstdio>
