@@ -192,6 +192,13 @@ void benchBody(BenchLibrary &library, const QByteArray &largeBody)
             QApplication::processEvents();
         });
     std::printf("  of which: row read and unpacked %.1f ms, editor load %.1f ms\n", read, editor);
+    const double leaving = bestOf(
+        5, [&] { pane.TreeView1Change(big); },
+        [&] {
+            pane.TreeView1Change(small);
+            QApplication::processEvents();
+        });
+    std::printf("  leaving it for a small section: %.1f ms\n", leaving);
     if (pane.currentSectionId() != library.bigSection || form.richEdit()->document()->isEmpty())
         std::fputs("the large section was not shown\n", stderr);
     std::printf("section body of %.1f MB of RTF\n", largeBody.size() / 1048576.0);
