@@ -84,7 +84,9 @@ Dialogs *current = nullptr;
 
 Dialogs &dialogs()
 {
-    return current ? *current : realDialogs();
+    if (current)
+        return *current;
+    return realDialogs();
 }
 
 void setDialogs(Dialogs *dialogs)

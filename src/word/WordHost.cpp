@@ -18,7 +18,9 @@ WordHost *installedHost = nullptr;
 
 WordHost &WordHost::current()
 {
-    return installedHost ? *installedHost : recordingHost();
+    if (installedHost)
+        return *installedHost;
+    return recordingHost();
 }
 
 void WordHost::install(WordHost *host)
