@@ -1,5 +1,6 @@
 #include "LibraryCommands.h"
 
+#include "DocumentTree.h"
 #include "WorkingCopy.h"
 #include "library/DocumentList.h"
 #include "outline/SectionTree.h"
@@ -86,15 +87,7 @@ int zvdVersion(const QStringList &args, QTextStream &out)
 
 int zvdTree(const QStringList &args, QTextStream &out)
 {
-    bool ok = false;
-    const int folder = args.at(2).toInt(&ok);
-    if (!ok)
-        throw Error(QStringLiteral("文件夹 ID 不是整数：%1").arg(args.at(2)));
-    WorkingCopy copy(args.at(0));
-    SectionTree tree(copy.db());
-    tree.LoadTree(QStringLiteral("Article"), folder, args.at(1));
-    if (tree.idList().isEmpty())
-        throw Error(QStringLiteral("文件夹 %1 中没有文档 %2").arg(args.at(2), args.at(1)));
-    printTree(tree, {}, 0, true, out);
+    DocumentTree document(args);
+    printTree(document.tree(), {}, 0, true, out);
     return 0;
 }

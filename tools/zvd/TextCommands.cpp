@@ -1,7 +1,6 @@
 #include "TextCommands.h"
 
-#include "WorkingCopy.h"
-#include "outline/SectionTree.h"
+#include "DocumentTree.h"
 #include "rtf/RtfReader.h"
 #include "view/SectionContent.h"
 #include "word/WordReader.h"
@@ -51,17 +50,9 @@ int zvdDoc2Txt(const QStringList &args, QTextStream &out)
 
 int zvdText(const QStringList &args, QTextStream &out)
 {
-    bool ok = false;
-    const int folder = args.at(2).toInt(&ok);
-    if (!ok)
-        throw Error(QStringLiteral("文件夹 ID 不是整数：%1").arg(args.at(2)));
-    WorkingCopy copy(args.at(0));
-    SectionTree tree(copy.db());
-    tree.LoadTree(QStringLiteral("Article"), folder, args.at(1));
-    if (tree.idList().isEmpty())
-        throw Error(QStringLiteral("文件夹 %1 中没有文档 %2").arg(args.at(2), args.at(1)));
-    for (const QModelIndex &node : tree.treeOrder()) {
-        const SectionContent content = readSectionContent(copy.db(), SectionTree::idOf(node));
+    DocumentTree document(args);
+    for (const QModelIndex &node : document.tree().treeOrder()) {
+        const SectionContent content = readSectionContent(document.db(), SectionTree::idOf(node));
         out << node.data().toString() << u'\n';
         if (content.body)
             writeText(bodyPlainText(*content.body), out);
