@@ -4,7 +4,6 @@
 // ZUVA_BENCH_SECTIONS and ZUVA_BENCH_RTF_MB change the sizes.
 
 #include "LargeRtf.h"
-#include "app/Session.h"
 #include "app/TForm1.h"
 #include "common/ConnectionString.h"
 #include "common/Dialogs.h"
@@ -12,10 +11,11 @@
 #include "library/TForm2.h"
 #include "outline/SectionTree.h"
 #include "rtf/RtfReader.h"
+#include "session/Session.h"
+#include "settings/TForm10.h"
 #include "store/Database.h"
 #include "store/LibraryWriter.h"
 #include "store/Schema.h"
-#include "store/TForm10.h"
 #include "view/RichEdit.h"
 #include "view/SectionContent.h"
 #include "view/SectionPane.h"
@@ -69,7 +69,7 @@ struct BenchLibrary
         Connection db(JetConnectionString(path));
         Schema::create(db);
         LibraryWriter writer(db);
-        db.execute(QStringLiteral("BEGIN"));
+        Transaction transaction(db);
         folder = writer.addFolder(0, QStringLiteral("文库"));
         const LibraryWriter::Document longDoc {QStringLiteral("长卷"), folder};
         const int root = writer.addSection(longDoc, {.caption = QStringLiteral("长卷")});
@@ -97,7 +97,7 @@ struct BenchLibrary
             bigDoc,
             {.pid = bigRoot, .order = 2, .caption = QStringLiteral("大节"), .body = largeBody});
         writer.setConfig(-1, {});
-        db.execute(QStringLiteral("COMMIT"));
+        transaction.commit();
         db.close();
         PackFile(path, file);
     }
@@ -162,7 +162,7 @@ void benchBody(BenchLibrary &library, const QByteArray &largeBody)
     ScriptedDialogs answers; // nothing should be asked; whatever is, is answered
     Session session;
     TForm1 form(session);
-    TForm10 settings(session);
+    TForm10 settings(session.settings());
     TForm2 library2(session, form);
     form.setSettingsDialog(&settings);
     form.setRunSessionOnShow(false);
@@ -188,7 +188,7 @@ void benchBody(BenchLibrary &library, const QByteArray &largeBody)
     const double editor = bestOf(
         5, [&] { pane.TreeView1Change(small); },
         [&] {
-            form.richEdit()->loadRichText(largeBody);
+            form.sections().richEdit()->loadRichText(largeBody);
             QApplication::processEvents();
         });
     std::printf("  of which: row read and unpacked %.1f ms, editor load %.1f ms\n", read, editor);
@@ -199,7 +199,8 @@ void benchBody(BenchLibrary &library, const QByteArray &largeBody)
             QApplication::processEvents();
         });
     std::printf("  leaving it for a small section: %.1f ms\n", leaving);
-    if (pane.currentSectionId() != library.bigSection || form.richEdit()->document()->isEmpty())
+    if (pane.currentSectionId() != library.bigSection
+        || form.sections().richEdit()->document()->isEmpty())
         std::fputs("the large section was not shown\n", stderr);
     std::printf("section body of %.1f MB of RTF\n", largeBody.size() / 1048576.0);
     std::printf("  RTF reader alone into a document: %8.1f ms\n", reader);

@@ -32,17 +32,7 @@ CommandState::CommandState()
 
 QString CommandState::objectName(Command command)
 {
-    static const char *const names[commandCount] = {
-        "actLoad",        "actOpen",         "actClose",          "actAffixList",
-        "actPageSet",     "actPreview",      "actPrint",          "actFindText",
-        "actFindNext",    "actSearch",       "actSetup",          "actShowAffix",
-        "actHelp",        "actAbout",        "actExit",           "actCYCX",
-        "actCYFC",        "actHANQ",         "SpeedButton1",      "SpeedButton7",
-        "Separator6",     "actCut",          "actCopy",           "actPaste",
-        "actUndo",        "actRedo",         "actInsertDateTime", "actInsertChar",
-        "actInsertImage", "actInsertObject", "GroupBox5",         "actPrintDialog",
-    };
-    return QString::fromLatin1(names[int(command)]);
+    return QString::fromLatin1(commandSpec(command).name);
 }
 
 void CommandState::setEnabled(std::initializer_list<Command> commands, bool on)
@@ -84,12 +74,12 @@ void CommandState::sectionSelected(bool isRoot)
     emit changed();
 }
 
-void CommandState::loadEditorRow(const QString &editor)
+void CommandState::loadEditorRow(Editor editor)
 {
-    if (editor == u"2") {
+    if (editor == Editor::Word) {
         setVisible({Command::PageSet, Command::Print}, false);
         SetWordLayout();
-    } else if (editor == u"1") {
+    } else {
         setVisible({Command::PageSet, Command::Print}, true);
         SetRELayout();
     }
@@ -108,20 +98,4 @@ void CommandState::SetRELayout()
     emit changed();
 }
 
-namespace Layout {
-
-QRect pagePanelRect(double leftMarginMm, int lineWidthPx, const QSize &scrollBox)
-{
-    const int width = int(leftMarginMm * pixelsPerMm) + lineWidthPx + 40;
-    if (width < scrollBox.width())
-        return {(scrollBox.width() - width) / 2, 0, width, scrollBox.height()};
-    return {0, 0, width, scrollBox.height() - 18};
-}
-
-int pagePanelHeight(int panelWidth, const QSize &scrollBox)
-{
-    return panelWidth > scrollBox.width() ? scrollBox.height() - 18 : scrollBox.height();
-}
-
-} // namespace Layout
 } // namespace zuva

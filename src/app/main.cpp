@@ -1,9 +1,9 @@
-#include "Session.h"
 #include "TForm1.h"
 #include "TSplashForm.h"
 #include "common/Dialogs.h"
 #include "library/TForm2.h"
-#include "store/TForm10.h"
+#include "session/Session.h"
+#include "settings/TForm10.h"
 #include "word/WordWindowHost.h"
 
 #include <QApplication>
@@ -34,7 +34,7 @@ int main(int argc, char **argv)
     zuva::Session session;
     zuva::TForm1 form1(session);
     zuva::TForm2 form2(session, form1, &form1);
-    zuva::TForm10 form10(session);
+    zuva::TForm10 form10(session.settings());
     form1.setSettingsDialog(&form10);
     form1.m_openLibrary = [&form2] {
         zuva::dialogs().exec(form2);

@@ -14,6 +14,16 @@ QString workingCopyPath();
 bool BeginWait();
 bool EndWait();
 
+// The hourglass for one scope: ended on every way out, a throw included.
+class WaitCursor
+{
+public:
+    WaitCursor() { BeginWait(); }
+    ~WaitCursor() { EndWait(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
 // Returns once more than `milliseconds` have passed, letting the event loop run meanwhile.
 void Delay(int milliseconds);
 

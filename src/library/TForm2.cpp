@@ -2,10 +2,10 @@
 
 #include "ArticleHost.h"
 #include "DocumentList.h"
-#include "app/Session.h"
 #include "common/Dialogs.h"
 #include "common/PubFuns.h"
 #include "outline/TreeImages.h"
+#include "session/Session.h"
 #include "store/Schema.h"
 
 #include <QComboBox>
@@ -46,13 +46,6 @@ protected:
     {
         return captionLess(left.data().toString(), right.data().toString());
     }
-};
-
-// Ends the hourglass on every way out.
-struct WaitCursor
-{
-    WaitCursor() { BeginWait(); }
-    ~WaitCursor() { EndWait(); }
 };
 
 } // namespace

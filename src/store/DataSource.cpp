@@ -13,13 +13,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("DataSource", text);
 }
 
-// Closes the dialog's connection on every way out of an operation.
-struct CloseOnExit
-{
-    Connection &connection;
-    ~CloseOnExit() { connection.close(); }
-};
-
 } // namespace
 
 void DataSource::setPath(const QString &path)
@@ -48,7 +41,7 @@ void DataSource::testConnection()
 {
     if (m_path.isEmpty())
         return;
-    CloseOnExit closer {m_connection};
+    ClosingScope closer(m_connection);
     try {
         reconnect();
         m_versionLine = readVersion();
@@ -62,7 +55,7 @@ void DataSource::testConnection()
 bool DataSource::GetVersion()
 {
     m_message2.clear();
-    CloseOnExit closer {m_connection};
+    ClosingScope closer(m_connection);
     reconnect();
     Query query(m_connection);
     query.open(QStringLiteral("SELECT * FROM ZUVAVersion"));
@@ -87,37 +80,31 @@ void DataSource::upgrade()
 {
     m_message2.clear();
     m_upgradeVisible = false;
-    CloseOnExit closer {m_connection};
+    ClosingScope closer(m_connection);
     try {
         reconnect();
-        m_connection.execute(QStringLiteral("BEGIN"));
-        try {
-            bool hasLimit = false;
-            {
-                Query query(m_connection);
-                query.open(QStringLiteral("SELECT * FROM ZUVAVersion"));
-                hasLimit = query.hasField(QStringLiteral("Edit_Buffer_Size"));
-            }
-            if (!hasLimit) {
-                m_connection.execute(
-                    QStringLiteral("ALTER TABLE ZUVAVersion ADD Edit_Buffer_Size Numeric"));
-                Query query(m_connection);
-                query.openTable(QStringLiteral("ZUVAVersion"));
-                if (query.isEmpty())
-                    query.append();
-                else
-                    query.edit();
-                query.setField(QStringLiteral("Version"),
-                               QString::fromLatin1(Schema::currentVersion));
-                query.setField(QStringLiteral("Edit_Buffer_Size"), Schema::defaultTextLimit);
-                query.post();
-            }
-            m_connection.execute(QStringLiteral("UPDATE Affix SET flag='2' WHERE Type1='4'"));
-            m_connection.execute(QStringLiteral("COMMIT"));
-        } catch (...) {
-            m_connection.execute(QStringLiteral("ROLLBACK"));
-            throw;
+        Transaction transaction(m_connection);
+        bool hasLimit = false;
+        {
+            Query query(m_connection);
+            query.open(QStringLiteral("SELECT * FROM ZUVAVersion"));
+            hasLimit = query.hasField(QStringLiteral("Edit_Buffer_Size"));
         }
+        if (!hasLimit) {
+            m_connection.execute(
+                QStringLiteral("ALTER TABLE ZUVAVersion ADD Edit_Buffer_Size Numeric"));
+            Query query(m_connection);
+            query.openTable(QStringLiteral("ZUVAVersion"));
+            if (query.isEmpty())
+                query.append();
+            else
+                query.edit();
+            query.setField(QStringLiteral("Version"), QString::fromLatin1(Schema::currentVersion));
+            query.setField(QStringLiteral("Edit_Buffer_Size"), Schema::defaultTextLimit);
+            query.post();
+        }
+        m_connection.execute(QStringLiteral("UPDATE Affix SET flag='2' WHERE Type1='4'"));
+        transaction.commit();
         m_testEnabled = true;
         m_cancelEnabled = false;
         m_message1 = tr("升级完成，按\"连接并设为缺省\"键进行检验。");

@@ -248,6 +248,26 @@ int Connection::execute(const QString &sql, const QVariantList &params)
     return sqlite3_changes(m_db);
 }
 
+Transaction::Transaction(Connection &connection)
+    : m_connection(connection)
+{
+    m_connection.execute(QStringLiteral("BEGIN"));
+}
+
+Transaction::~Transaction()
+{
+    if (!m_open || !m_connection.isOpen())
+        return;
+    // Nothing may leave a destructor; a failed rollback ends with the connection anyway.
+    sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit()
+{
+    m_connection.execute(QStringLiteral("COMMIT"));
+    m_open = false;
+}
+
 qint64 Connection::lastInsertId()
 {
     return sqlite3_last_insert_rowid(handle());

@@ -58,6 +58,39 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
+// One transaction: commit() makes it last; leaving the scope without it (a throw half way)
+// rolls it back, so the database is either wholly changed or as it was.
+class Transaction
+{
+public:
+    explicit Transaction(Connection &connection);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit();
+
+private:
+    Connection &m_connection;
+    bool m_open = true;
+};
+
+// Closes a connection on every way out of a scope: connections that serve one operation do not
+// keep the file open.
+class ClosingScope
+{
+public:
+    explicit ClosingScope(Connection &connection)
+        : m_connection(connection)
+    { }
+    ~ClosingScope() { m_connection.close(); }
+    ClosingScope(const ClosingScope &) = delete;
+    ClosingScope &operator=(const ClosingScope &) = delete;
+
+private:
+    Connection &m_connection;
+};
+
 // One value of the current row, with the conversions the program uses.
 class Field
 {

@@ -98,27 +98,21 @@ const char *const indexes[] = {
 
 void create(Connection &db, Generation generation, const QString &oldVersion)
 {
-    db.execute(QStringLiteral("BEGIN"));
-    try {
-        const bool current = generation == Generation::Current;
-        for (const char *statement :
-             {articleTable, folderTable, affixTable, configTable,
-              current ? currentVersionTable : oldVersionTable, nameFolderView, filesView})
-            db.execute(QString::fromUtf8(statement));
-        for (const char *statement : indexes)
-            db.execute(QString::fromUtf8(statement));
-        if (current)
-            db.execute(QStringLiteral("INSERT INTO ZUVAVersion (Version, Edit_Buffer_Size) "
-                                      "VALUES (?, ?)"),
-                       {QString::fromLatin1(currentVersion), defaultTextLimit});
-        else
-            db.execute(QStringLiteral("INSERT INTO ZUVAVersion (Version) VALUES (?)"),
-                       {oldVersion});
-        db.execute(QStringLiteral("COMMIT"));
-    } catch (...) {
-        db.execute(QStringLiteral("ROLLBACK"));
-        throw;
-    }
+    Transaction transaction(db);
+    const bool current = generation == Generation::Current;
+    for (const char *statement :
+         {articleTable, folderTable, affixTable, configTable,
+          current ? currentVersionTable : oldVersionTable, nameFolderView, filesView})
+        db.execute(QString::fromUtf8(statement));
+    for (const char *statement : indexes)
+        db.execute(QString::fromUtf8(statement));
+    if (current)
+        db.execute(QStringLiteral("INSERT INTO ZUVAVersion (Version, Edit_Buffer_Size) "
+                                  "VALUES (?, ?)"),
+                   {QString::fromLatin1(currentVersion), defaultTextLimit});
+    else
+        db.execute(QStringLiteral("INSERT INTO ZUVAVersion (Version) VALUES (?)"), {oldVersion});
+    transaction.commit();
 }
 
 } // namespace zuva::Schema

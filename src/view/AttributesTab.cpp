@@ -1,6 +1,7 @@
 #include "AttributesTab.h"
 
-#include "store/Settings.h"
+#include "common/Named.h"
+#include "settings/ColorBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,31 +9,10 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zuva {
-namespace {
-
-template<typename T> T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QIcon swatch(const QColor &color)
-{
-    QPixmap pm(14, 14);
-    pm.fill(color);
-    QPainter p(&pm);
-    p.setPen(Qt::gray);
-    p.drawRect(pm.rect().adjusted(0, 0, -1, -1));
-    return QIcon(pm);
-}
-
-} // namespace
-
 QStringList AttributesTab::titleSizes()
 {
     return {"5",  "5.5", "6.5", "7.5", "8",  "9",  "10", "10.5", "11", "12", "14",
@@ -70,7 +50,7 @@ AttributesTab::AttributesTab(QWidget *parent)
     m_comboBox2->setCurrentText(QStringLiteral("12"));
     m_colorBox1 = named(new QComboBox, "ColorBox1");
     for (const auto &[name, value] : standardColors())
-        m_colorBox1->addItem(swatch(colorFromValue(value)), name, value);
+        m_colorBox1->addItem(colorSwatch(value), name, value);
     auto *titleLayout = new QFormLayout(title);
     auto *checks = new QHBoxLayout;
     checks->addWidget(m_checkBox2);
@@ -127,7 +107,7 @@ void AttributesTab::selectColor(int value)
 {
     int at = m_colorBox1->findData(value);
     if (at < 0) {
-        m_colorBox1->addItem(swatch(colorFromValue(value)), tr("自定义"), value);
+        m_colorBox1->addItem(colorSwatch(value), tr("自定义"), value);
         at = m_colorBox1->count() - 1;
     }
     m_colorBox1->setCurrentIndex(at);

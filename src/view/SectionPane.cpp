@@ -1,22 +1,28 @@
 #include "SectionPane.h"
 
 #include "AttributesTab.h"
+#include "PageLayout.h"
 #include "RichEdit.h"
 #include "SectionContent.h"
-#include "app/Session.h"
-#include "app/TForm1.h"
 #include "common/Dialogs.h"
+#include "common/Named.h"
 #include "common/PubFuns.h"
 #include "common/Shell.h"
 #include "outline/FindBar.h"
 #include "outline/TreeImages.h"
+#include "session/Session.h"
 #include "word/WordApplication.h"
 
 #include <QCoreApplication>
-#include <QLayout>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTabWidget>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
@@ -25,48 +31,107 @@
 namespace zuva {
 namespace {
 
-const QString modifiedMarker = QStringLiteral("Modified");
-
-// Ends the hourglass on every way out.
-struct WaitCursor
+// The tree tells the pane when it draws its selected node.
+class SelectedNodeDelegate : public QStyledItemDelegate
 {
-    WaitCursor() { BeginWait(); }
-    ~WaitCursor() { EndWait(); }
+public:
+    SelectedNodeDelegate(SectionPane *pane, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_pane(pane)
+    { }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (option.state & QStyle::State_Selected)
+            emit m_pane->selectedNodeShown();
+    }
+
+private:
+    SectionPane *m_pane;
 };
+
+QWidget *pageOf(QWidget *content, const char *name)
+{
+    auto *page = named(new QWidget, name);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    content->setParent(page);
+    layout->addWidget(content);
+    return page;
+}
 
 } // namespace
 
-SectionPane::SectionPane(TForm1 &form, Session &session)
-    : QObject(&form)
-    , m_form(form)
+SectionPane::SectionPane(Session &session, QObject *parent)
+    : QObject(parent)
     , m_session(session)
     , m_tree(session.connection())
-    , m_view(form.treeView())
-    , m_richEdit(form.richEdit())
+    , m_lineWidthPx(int((210 - 20 - 20) * Layout::pixelsPerMm))
 {
+    m_treePanel = buildTreePanel();
+    m_titleRow = buildTitleRow();
+    m_bodyPages = buildBodyPages();
+    m_attributes = named(new AttributesTab, "AttributesTab");
+    connect(m_attributes, &AttributesTab::outflagClicked, this, &SectionPane::CheckBox5Click);
+    connect(m_attributes, &AttributesTab::wrapClicked, this, [this](bool ticked) {
+        m_richEdit->setLineWrapMode(ticked ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    });
+    connect(m_attributes, &AttributesTab::storeRequested, this, &SectionPane::Button5Click);
+    connectSettings();
+}
+
+SectionPane::~SectionPane() = default;
+
+QWidget *SectionPane::buildTreePanel()
+{
+    auto *panel = named(new QWidget, "Panel2");
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *treeBar = named(new QWidget(panel), "Panel3");
+    auto *treeBarLayout = new QHBoxLayout(treeBar);
+    treeBarLayout->setContentsMargins(2, 2, 2, 2);
+    auto button = [treeBar, treeBarLayout](const char *name, const QString &text) {
+        auto *b = named(new QToolButton(treeBar), name);
+        b->setText(text);
+        b->setToolTip(text);
+        b->setAutoRaise(true);
+        treeBarLayout->addWidget(b);
+        return b;
+    };
+    m_expandButton = button("SpeedButton1", tr("展开目录树"));
+    m_findButton = button("SpeedButton7", tr("栏目查找"));
+    treeBarLayout->addStretch();
+
+    m_view = named(new QTreeView(panel), "TreeView1");
+    m_view->setToolTip(tr("目录显示浏览区"));
+    m_view->setHeaderHidden(true);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setDragEnabled(true);
+    m_view->setItemDelegate(new SelectedNodeDelegate(this, m_view));
+    QPalette treePalette = m_view->palette();
+    treePalette.setColor(QPalette::Base, treePalette.color(QPalette::ToolTipBase));
+    m_view->setPalette(treePalette);
     m_icons = new TreeIconModel(this);
     m_icons->setSourceModel(m_tree.model());
     m_view->setModel(m_icons);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { TreeView1Change(modelIndex(current)); });
 
-    // The find bar docks under the tree.
-    m_findBar = new FindBar(form.treePanel());
-    form.treePanel()->layout()->addWidget(m_findBar);
+    m_findBar = new FindBar(panel);
     connect(m_findBar, &FindBar::findRequested, this, [this](const QString &text, bool forward) {
         if (FindTreeNode(text, forward) == -1)
-            dialogs().inform(&m_form, QCoreApplication::applicationName(), tr("查找完毕"));
+            dialogs().inform(dialogParent(), QCoreApplication::applicationName(), tr("查找完毕"));
     });
-    if (auto *expand = form.treePanel()->findChild<QToolButton *>(QStringLiteral("SpeedButton1")))
-        connect(expand, &QToolButton::clicked, this, [this] {
-            if (m_tree.model()->rowCount() > 0 && m_view->currentIndex().isValid())
-                m_view->expandRecursively(m_view->currentIndex());
-        });
-    if (auto *find = form.treePanel()->findChild<QToolButton *>(QStringLiteral("SpeedButton7")))
-        connect(find, &QToolButton::clicked, m_findBar, &FindBar::showAndFocus);
+    connect(m_expandButton, &QToolButton::clicked, this, [this] {
+        if (m_tree.model()->rowCount() > 0 && m_view->currentIndex().isValid())
+            m_view->expandRecursively(m_view->currentIndex());
+    });
+    connect(m_findButton, &QToolButton::clicked, m_findBar, &FindBar::showAndFocus);
 
-    auto *popupMenu5 = new QMenu(m_view);
-    popupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
+    auto *popupMenu5 = named(new QMenu(m_view), "PopupMenu5");
     QAction *pointer = popupMenu5->addAction(tr("如需编辑，请用《ZUVA计算机辅助写作系统》"));
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this,
@@ -75,32 +140,91 @@ SectionPane::SectionPane(TForm1 &form, Session &session)
                 popupMenu5->popup(m_view->viewport()->mapToGlobal(at));
             });
 
-    // The attribute tab.
-    QWidget *tab4 = form.attachmentPages()->findChild<QWidget *>(QStringLiteral("TabSheet4"));
-    m_attributes = new AttributesTab(tab4);
-    auto *tabLayout = new QVBoxLayout(tab4);
-    tabLayout->setContentsMargins(0, 0, 0, 0);
-    tabLayout->addWidget(m_attributes);
-    connect(m_attributes, &AttributesTab::outflagClicked, this, &SectionPane::CheckBox5Click);
-    connect(m_attributes, &AttributesTab::wrapClicked, this, [this](bool ticked) {
-        m_richEdit->setLineWrapMode(ticked ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-    });
-    connect(m_attributes, &AttributesTab::storeRequested, this, &SectionPane::Button5Click);
-
-    // The Word page shows the hosted document in a text view of its own.
-    m_wordView = new QTextEdit(form.wordPage());
-    m_wordView->setObjectName(QStringLiteral("WordView"));
-    auto *wordLayout = new QVBoxLayout(form.wordPage());
-    wordLayout->setContentsMargins(0, 0, 0, 0);
-    wordLayout->addWidget(m_wordView);
-
-    connect(m_richEdit, &QTextEdit::textChanged, this, &SectionPane::REChange);
-    connect(form.titleEdit(), &QLineEdit::textChanged, this, &SectionPane::showModified);
-    connect(m_richEdit, &RichEdit::linkActivated, this,
-            [](const QString &url) { ShellOpenFile(url); });
+    layout->addWidget(treeBar);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_findBar);
+    return panel;
 }
 
-SectionPane::~SectionPane() = default;
+QWidget *SectionPane::buildTitleRow()
+{
+    auto *row = named(new QWidget, "Panel4");
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(new QLabel(tr("标题："), row));
+    m_title = named(new QLineEdit(row), "Edit2");
+    m_title->setReadOnly(true);
+    m_title->setToolTip(tr("正文标题区：在此输入本栏目正文的\n标题。该标题将实际参与文章的合成"));
+    layout->addWidget(m_title, 1);
+    layout->addWidget(new QLabel(tr("附件合计"), row));
+    m_affixTotal = named(new QLineEdit(row), "Edit1");
+    m_affixTotal->setReadOnly(true);
+    m_affixTotal->setFixedWidth(40);
+    layout->addWidget(m_affixTotal);
+    connect(m_title, &QLineEdit::textChanged, this, [this] { setModified(true); });
+    return row;
+}
+
+QStackedWidget *SectionPane::buildBodyPages()
+{
+    auto *pages = named(new QStackedWidget, "PageControl2");
+
+    m_scrollBox = named(new QScrollArea, "ScrollBox1");
+    m_scrollBox->setFrameShape(QFrame::NoFrame);
+    m_scrollBox->setWidgetResizable(false);
+    m_scrollBox->setBackgroundRole(QPalette::Dark);
+    m_scrollContent = new QWidget;
+    m_scrollBox->setWidget(m_scrollContent);
+    m_pagePanel = named(new QWidget(m_scrollContent), "Panel7");
+    m_pagePanel->setAutoFillBackground(true);
+    auto *pageLayout = new QVBoxLayout(m_pagePanel);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    m_richEdit = named(new RichEdit(m_pagePanel), "RE");
+    m_richEdit->setReadOnly(true);
+    m_richEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_richEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont bodyFont(QStringLiteral("宋体"));
+    bodyFont.setPixelSize(15);
+    m_richEdit->setFont(bodyFont);
+    pageLayout->addWidget(m_richEdit);
+    m_scrollBox->installEventFilter(this);
+    pages->addWidget(pageOf(m_scrollBox, "TabSheet5"));
+
+    m_browser = named(new QTextBrowser, "WebBrowser1");
+    m_browser->clear();
+    pages->addWidget(pageOf(m_browser, "TabSheet6"));
+
+    // The Word page shows the hosted document in a text view of its own.
+    m_wordPage = named(new QWidget, "OleContainerAC1");
+    m_wordView = named(new QTextEdit(m_wordPage), "WordView");
+    auto *wordLayout = new QVBoxLayout(m_wordPage);
+    wordLayout->setContentsMargins(0, 0, 0, 0);
+    wordLayout->addWidget(m_wordView);
+    pages->addWidget(pageOf(m_wordPage, "TabSheet7"));
+    pages->setCurrentIndex(1);
+
+    connect(m_richEdit, &QTextEdit::textChanged, this, &SectionPane::REChange);
+    connect(m_richEdit, &RichEdit::linkActivated, this,
+            [](const QString &url) { ShellOpenFile(url); });
+    return pages;
+}
+
+void SectionPane::connectSettings()
+{
+    Settings &settings = m_session.settings();
+    connect(&settings, &Settings::bodyPageRequested, this, &SectionPane::showBodyPage);
+    connect(&settings, &Settings::defaultBodyFontChanged, this, &SectionPane::SetDocFont);
+    connect(&settings, &Settings::bodyBackgroundChanged, this, [this](const QColor &color) {
+        QPalette palette = m_richEdit->palette();
+        palette.setColor(QPalette::Base, color);
+        m_richEdit->setPalette(palette);
+    });
+}
+
+QWidget *SectionPane::dialogParent() const
+{
+    return m_view->window();
+}
 
 QModelIndex SectionPane::viewIndex(const QModelIndex &node) const
 {
@@ -114,7 +238,7 @@ QModelIndex SectionPane::modelIndex(const QModelIndex &viewIndex) const
 
 void SectionPane::showError(const QString &text)
 {
-    dialogs().message(&m_form, tr("错误"), text, Buttons::Ok, Icon::Critical);
+    dialogs().message(dialogParent(), tr("错误"), text, Buttons::Ok, Icon::Critical);
 }
 
 void SectionPane::select(const QModelIndex &node)
@@ -133,7 +257,7 @@ int SectionPane::LoadTree(const QString &name, int folderId)
     if (!first.isValid())
         return 0;
     // Word needs a moment after the settings switched the body page over to it.
-    if (folderId > 0 && m_session.settings().editorChoice() == u"2")
+    if (folderId > 0 && m_session.settings().editorChoice() == Editor::Word)
         Delay(100);
     select(first);
     m_view->setFocus();
@@ -144,6 +268,9 @@ void SectionPane::clear()
 {
     m_tree.clear();
     m_sectionId = 0;
+    m_title->clear();
+    m_richEdit->clear();
+    showBodyPage(BodyPage::Browser);
     if (m_hosted) {
         m_hosted->selectAll();
         m_hosted->deleteSelection();
@@ -159,30 +286,30 @@ void SectionPane::TreeView1Change(const QModelIndex &node)
     const bool isRoot = !node.parent().isValid();
     if (m_view->property("autoExpand").toBool())
         m_view->expand(viewIndex(node));
-    m_form.commands().sectionSelected(isRoot);
+    emit sectionSelected(isRoot);
     m_attributes->prepareFor(isRoot);
     m_richEdit->setEnabled(true);
     m_richEdit->setReadOnly(false);
-    m_form.titleEdit()->setReadOnly(false);
-    m_form.attachmentPanel()->setEnabled(true);
+    m_title->setReadOnly(false);
+    emit sectionShown();
 
     WaitCursor wait;
     m_loading = true;
     m_richEdit->clearContent();
-    m_form.SetDocFont();
+    SetDocFont();
     m_richEdit->setTextLimit(m_session.settings().textLimit());
     try {
         Connection &db = m_session.connection();
         const SectionContent content = readSectionContent(db, m_sectionId);
-        m_form.titleEdit()->setText(content.tital);
+        m_title->setText(content.tital);
         // A body that cannot be shown leaves what the editor holds, without a message.
         try {
-            if (m_session.settings().editorChoice() == u"2")
+            if (m_session.settings().editorChoice() == Editor::Word)
                 loadWordBody(content.body);
             else
                 loadBody(content.body);
         } catch (const Error &) { }
-        m_form.attachmentTotal()->setText(QString::number(countAttachments(db, m_sectionId)));
+        m_affixTotal->setText(QString::number(countAttachments(db, m_sectionId)));
         m_attributes->showAttributes(SectionAttributes::read(db, m_sectionId));
     } catch (const Error &e) {
         m_loading = false;
@@ -191,11 +318,11 @@ void SectionPane::TreeView1Change(const QModelIndex &node)
     }
     m_loading = false;
     m_richEdit->document()->setModified(false);
-    if (m_hosted && m_session.settings().editorChoice() == u"2")
+    if (m_hosted && m_session.settings().editorChoice() == Editor::Word)
         m_hosted->setSaved(true);
     // The load raised the marker through its own change events; only a repair keeps it.
     if (!m_session.pendingChange)
-        m_form.setStatusText(2, QString());
+        setModified(false);
 }
 
 void SectionPane::loadBody(const std::optional<QByteArray> &body)
@@ -206,8 +333,7 @@ void SectionPane::loadBody(const std::optional<QByteArray> &body)
     m_richEdit->setTextLimit(bodyTextLimit(body->size(), m_session.settings().textLimit(),
                                            m_richEdit->characterCount()));
     // The print job is named after the body title.
-    m_richEdit->document()->setMetaInformation(QTextDocument::DocumentTitle,
-                                               m_form.titleEdit()->text());
+    m_richEdit->document()->setMetaInformation(QTextDocument::DocumentTitle, m_title->text());
 }
 
 WordDocument *SectionPane::ensureHostedDocument()
@@ -227,7 +353,7 @@ void SectionPane::loadWordBody(const std::optional<QByteArray> &body)
 {
     WordDocument *document = ensureHostedDocument();
     if (!body) {
-        if (m_form.bodyPage() != BodyPage::Word)
+        if (bodyPage() != BodyPage::Word)
             return;
         // An empty body takes the default body font.
         const Settings::Controls &c = m_session.settings().controls();
@@ -237,20 +363,23 @@ void SectionPane::loadWordBody(const std::optional<QByteArray> &body)
         document->setFont({c.fontName, c.fontSize, color});
         document->acceptAllRevisions();
     } else {
-        document->loadBodyOrEditErr(*body, m_form.programFolder());
+        document->loadBodyOrEditErr(*body, m_programFolder);
     }
     document->setTrackRevisions(m_session.settings().controls().trackRevisions);
 }
 
-void SectionPane::showModified()
+void SectionPane::setModified(bool modified)
 {
-    m_form.setStatusText(2, modifiedMarker);
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    emit modifiedChanged(modified);
 }
 
 void SectionPane::REChange()
 {
-    if (m_form.isVisible() && m_session.isDocumentOpen())
-        showModified();
+    if (m_richEdit->window()->isVisible() && m_session.isDocumentOpen())
+        setModified(true);
 }
 
 void SectionPane::CheckBox5Click(bool ticked)
@@ -258,7 +387,7 @@ void SectionPane::CheckBox5Click(bool ticked)
     const QModelIndex node = modelIndex(m_view->currentIndex());
     if (!node.isValid())
         return;
-    const bool hasAttachment = m_form.attachmentTotal()->text() != u"0";
+    const bool hasAttachment = m_affixTotal->text() != u"0";
     m_tree.model()->setData(node, SectionTree::imageFor(hasAttachment, ticked),
                             SectionTree::ImageRole);
 }
@@ -276,7 +405,7 @@ void SectionPane::CheckTreeView()
             return;
         select(bad);
         const Answer answer = dialogs().message(
-            &m_form, tr("提示"),
+            dialogParent(), tr("提示"),
             tr("目录树错误，可能是由于程序异常中断造成。选“是”尝试自动修复；“否”人力修复。"),
             Buttons::YesNo, Icon::Question);
         if (answer != Answer::Yes)
@@ -284,7 +413,7 @@ void SectionPane::CheckTreeView()
         const QModelIndex moved = m_tree.repairNode(bad);
         if (moved.isValid()) {
             m_session.pendingChange = true;
-            showModified();
+            setModified(true);
             m_view->expand(viewIndex(moved.parent()));
         }
     }
@@ -312,16 +441,16 @@ int SectionPane::FindTreeNode(const QString &text, bool forward)
 
 void SectionPane::CheckArticleModified()
 {
-    if (m_view->currentIndex().isValid() && m_session.settings().editorChoice() == u"2"
+    if (m_view->currentIndex().isValid() && m_session.settings().editorChoice() == Editor::Word
         && m_hosted) {
         try {
             if (!m_hosted->saved())
-                showModified();
+                setModified(true);
         } catch (const Error &) { }
     }
-    if (m_form.statusText(2) == modifiedMarker) {
-        const Answer answer = dialogs().message(&m_form, tr("提示"), tr("文件已被修改，保存？"),
-                                                Buttons::YesNo, Icon::Question);
+    if (m_modified) {
+        const Answer answer = dialogs().message(
+            dialogParent(), tr("提示"), tr("文件已被修改，保存？"), Buttons::YesNo, Icon::Question);
         // Saving belongs to the authoring product: the reader writes no section here.
         Q_UNUSED(answer);
     }
@@ -337,6 +466,71 @@ void SectionPane::Button5Click()
     } catch (const Error &e) {
         showError(e.message());
     }
+}
+
+// ---- the body area
+
+void SectionPane::showBodyPage(BodyPage page)
+{
+    m_bodyPages->setCurrentIndex(page == BodyPage::RichText      ? 0
+                                     : page == BodyPage::Browser ? 1
+                                                                 : 2);
+}
+
+BodyPage SectionPane::bodyPage() const
+{
+    const int index = m_bodyPages->currentIndex();
+    return index == 0 ? BodyPage::RichText : index == 1 ? BodyPage::Browser : BodyPage::Word;
+}
+
+void SectionPane::showStartPage(const QUrl &page)
+{
+    m_browser->setSource(page);
+}
+
+void SectionPane::SetDocFont()
+{
+    const Settings &settings = m_session.settings();
+    m_richEdit->document()->setDefaultFont(settings.defaultBodyFont());
+    QPalette palette = m_richEdit->palette();
+    palette.setColor(QPalette::Text, settings.defaultBodyColor());
+    m_richEdit->setPalette(palette);
+}
+
+void SectionPane::setRichEditPage(double leftMarginMm, int lineWidthPx)
+{
+    m_leftMarginMm = leftMarginMm;
+    m_lineWidthPx = lineWidthPx;
+    m_richEdit->document()->setDocumentMargin(leftMarginMm * Layout::pixelsPerMm);
+    SetRichEditSize();
+}
+
+void SectionPane::placePagePanel(const QRect &rect)
+{
+    m_pagePanel->setGeometry(rect);
+    const QSize viewport = m_scrollBox->maximumViewportSize();
+    m_scrollContent->resize(qMax(rect.x() + rect.width(), viewport.width()), rect.height());
+}
+
+void SectionPane::SetRichEditSize()
+{
+    placePagePanel(Layout::pagePanelRect(m_leftMarginMm, m_lineWidthPx, m_scrollBox->size()));
+}
+
+bool SectionPane::eventFilter(QObject *watched, QEvent *event)
+{
+    // The box is laid out after the window's own resize: the page is placed again here, once
+    // the box has its new size.
+    if (watched == m_scrollBox && event->type() == QEvent::Resize) {
+        if (m_session.settings().editorChoice() == Editor::BuiltIn) {
+            SetRichEditSize();
+        } else {
+            QRect rect = m_pagePanel->geometry();
+            rect.setHeight(Layout::pagePanelHeight(rect.width(), m_scrollBox->size()));
+            placePagePanel(rect);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace zuva

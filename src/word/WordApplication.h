@@ -65,4 +65,10 @@ private:
     int m_nextNumber = 1;
 };
 
+// Whether the Word editor and output can be used: the stand-in can start.
+inline bool WordInstalled()
+{
+    return WordApplication::canStart();
+}
+
 } // namespace zuva

@@ -52,7 +52,7 @@ TEST(CommandState, FollowsTheSession)
 TEST(CommandState, EditorChoiceDecidesVisibility)
 {
     CommandState state;
-    state.loadEditorRow("2");
+    state.loadEditorRow(Editor::Word);
     for (Command c : {Command::PageSet, Command::Print, Command::DictionarySeparator, Command::Cut,
                       Command::InsertObject, Command::EditGroup})
         EXPECT_FALSE(state.visible(c)) << state.objectName(c).toStdString();
@@ -65,26 +65,10 @@ TEST(CommandState, EditorChoiceDecidesVisibility)
     EXPECT_FALSE(state.visible(Command::PageSet));
     EXPECT_FALSE(state.visible(Command::Print));
 
-    state.loadEditorRow("1");
+    state.loadEditorRow(Editor::BuiltIn);
     EXPECT_TRUE(state.visible(Command::PageSet));
     EXPECT_TRUE(state.visible(Command::Print));
     state.SetWordLayout();
     EXPECT_FALSE(state.visible(Command::DictionarySeparator));
     EXPECT_TRUE(state.visible(Command::Print));
-
-    state.loadEditorRow("9"); // an unknown editor leaves everything as it is
-    EXPECT_TRUE(state.visible(Command::Print));
-    EXPECT_FALSE(state.visible(Command::Cut));
-}
-
-TEST(CommandState, PagePanelCentresWhenItFits)
-{
-    // 2 mm margin: 7 px, + 642 px of text + 40 = 689 px wide.
-    EXPECT_EQ(Layout::pagePanelRect(2, 642, {1000, 500}), QRect(155, 0, 689, 500));
-    EXPECT_EQ(Layout::pagePanelRect(2, 642, {689, 500}), QRect(0, 0, 689, 482))
-        << "as wide as the box: no longer fits";
-    EXPECT_EQ(Layout::pagePanelRect(2, 642, {400, 500}), QRect(0, 0, 689, 482));
-    EXPECT_EQ(Layout::pagePanelHeight(689, {400, 500}), 482);
-    EXPECT_EQ(Layout::pagePanelHeight(689, {1000, 500}), 500);
-    EXPECT_EQ(Layout::hideButtonLeft(300), 282);
 }

@@ -1,11 +1,12 @@
-#include "app/Session.h"
 #include "app/TForm1.h"
 #include "common/Dialogs.h"
 #include "common/PackedForm.h"
+#include "session/Session.h"
+#include "settings/TForm10.h"
 #include "store/LibraryWriter.h"
-#include "store/TForm10.h"
 #include "support/TestLibrary.h"
 #include "view/RichEdit.h"
+#include "view/SectionPane.h"
 #include "word/WordApplication.h"
 
 #include <QAction>
@@ -99,7 +100,7 @@ struct Harness
 
     Session session;
     TForm1 form {session};
-    TForm10 form10 {session};
+    TForm10 form10 {session.settings()};
     int libraryShown = 0;
 };
 
@@ -133,8 +134,8 @@ private slots:
               "OleContainerAC1", "Panel6",     "PageControl1", "StatusBar1",   "SpeedButton27",
               "tbtCYCX",         "tbtCYFC",    "ToolButton1",  "btnPrint1",    "btnPreview1"})
             QVERIFY2(h.form.findChild<QWidget *>(name), name);
-        QVERIFY(h.form.titleEdit()->isReadOnly());
-        QVERIFY(h.form.richEdit()->isReadOnly());
+        QVERIFY(h.form.sections().titleEdit()->isReadOnly());
+        QVERIFY(h.form.sections().richEdit()->isReadOnly());
         QVERIFY(!h.form.attachmentPanel()->isEnabled());
         QCOMPARE(h.form.findChild<QWidget *>("PageControl2")->property("currentIndex").toInt(), 1);
 
@@ -229,14 +230,14 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboardKept ? clipboard : QString());
         QCOMPARE(h.libraryShown, opened ? 1 : 0);
         if (opened) {
-            QCOMPARE(h.session.documentFilePath, doc);
+            QCOMPARE(h.session.documentFilePath(), doc);
             QCOMPARE(h.form.statusText(1), "  文档文件：" + doc);
             QCOMPARE(h.form.statusText(0), QString(" 按 F1 帮助."));
-            QCOMPARE(h.session.workingCopyPath, m_dir->filePath("copy"));
-            QVERIFY(QFileInfo(h.session.workingCopyPath).isWritable());
+            QCOMPARE(h.session.workingCopyPath(), m_dir->filePath("copy"));
+            QVERIFY(QFileInfo(h.session.workingCopyPath()).isWritable());
             QCOMPARE(h.session.dataSource().versionLine(), QString("16.18.001"));
             QCOMPARE(h.session.settings().controls().textLimitField, QString("100"));
-            QCOMPARE(h.form.richEditLeftMargin(), 2.0);
+            QCOMPARE(h.form.sections().richEditLeftMargin(), 2.0);
         }
     }
 
@@ -281,12 +282,12 @@ private slots:
         Harness h(m_dir->path());
         h.form.setArguments({makeDocumentFile(m_dir->filePath("good.zvd"), "甲")});
         h.form.FormShow();
-        const QByteArray before = readAll(h.session.workingCopyPath);
+        const QByteArray before = readAll(h.session.workingCopyPath());
         script.add(choose(bad));
         h.action("actLoad")->trigger();
         QCOMPARE(script.asked().size(), 2);
         QCOMPARE(script.asked().at(1).kind, QString("message"));
-        QCOMPARE(readAll(h.session.workingCopyPath), before);
+        QCOMPARE(readAll(h.session.workingCopyPath()), before);
         QCOMPARE(h.libraryShown, 1);
         QVERIFY(!h.form.sessionEnded());
         // The file stays usable: the library can still read it.
@@ -307,14 +308,14 @@ private slots:
         // Cancelled: the open document stays open.
         h.action("actLoad")->trigger();
         QCOMPARE(script.asked().size(), 1);
-        QCOMPARE(h.session.articleName, QString("甲"));
+        QCOMPARE(h.session.document().name, QString("甲"));
         QCOMPARE(h.form.windowTitle(), caption);
         QVERIFY(h.action("actClose")->isEnabled());
         QCOMPARE(h.libraryShown, 1);
 
         // A second file: the first document is closed (asking about its changes) before the
         // working copy is replaced.
-        h.form.setStatusText(2, "Modified");
+        h.form.sections().setModified(true);
         const QString b = makeDocumentFile(m_dir->filePath("b.zvd"), "乙");
         script.add(choose(b));
         script.add(answer("提示", Answer::No));
@@ -337,12 +338,12 @@ private slots:
         h.form.setArguments({makeDocumentFile(m_dir->filePath("a.zvd"), "甲")});
         h.form.FormShow();
         h.openDocument("甲");
-        QAbstractItemModel *model = h.form.treeView()->model();
+        QAbstractItemModel *model = h.form.sections().treeView()->model();
         QCOMPARE(model->rowCount(), 1);
-        h.form.titleEdit()->setText("标题");
-        h.form.richEdit()->setPlainText("正文");
+        h.form.sections().titleEdit()->setText("标题");
+        h.form.sections().richEdit()->setPlainText("正文");
         h.form.attachmentPanel()->setEnabled(true);
-        h.form.showBodyPage(BodyPage::RichText);
+        h.form.sections().showBodyPage(BodyPage::RichText);
         auto *wordEditor = h.form10.findChild<QRadioButton *>("RadioButton2");
         QVERIFY2(!wordEditor->isEnabled(), "a built-in document cannot switch editors");
         for (Command c : documentCommands)
@@ -357,13 +358,13 @@ private slots:
         QVERIFY(!h.form.findChild<QWidget *>("SpeedButton1")->isEnabled());
         QVERIFY(!h.form.findChild<QWidget *>("SpeedButton7")->isEnabled());
         QCOMPARE(model->rowCount(), 0);
-        QVERIFY(h.form.titleEdit()->text().isEmpty());
-        QVERIFY(h.form.richEdit()->toPlainText().isEmpty());
+        QVERIFY(h.form.sections().titleEdit()->text().isEmpty());
+        QVERIFY(h.form.sections().richEdit()->toPlainText().isEmpty());
         QVERIFY(!h.form.attachmentPanel()->isEnabled());
-        QCOMPARE(h.form.bodyPage(), BodyPage::Browser);
+        QCOMPARE(h.form.sections().bodyPage(), BodyPage::Browser);
         QCOMPARE(h.form.windowTitle(), QString("计算机辅助写作系统   "));
-        QCOMPARE(h.session.folderId, -1);
-        QCOMPARE(h.session.rootId, 0);
+        QCOMPARE(h.session.document().folderId, -1);
+        QCOMPARE(h.session.document().rootId, 0);
         for (const char *name : {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4"})
             QVERIFY2(h.form10.findChild<QRadioButton *>(name)->isEnabled(), name);
         QVERIFY(!h.session.connection().isOpen());
@@ -393,7 +394,7 @@ private slots:
         QVERIFY(!separator->isVisible());
         QVERIFY(!shown("actCut"));
         QVERIFY(shown("actPreview"));
-        QCOMPARE(h.form.bodyPage(), BodyPage::Word);
+        QCOMPARE(h.form.sections().bodyPage(), BodyPage::Word);
 
         h.form.CloseArticle();
         h.session.settings().GetConfig(Settings::defaultRow); // built-in
@@ -414,14 +415,14 @@ private slots:
     void pagePanel()
     {
         Harness h(m_dir->path());
-        h.form.setRichEditPage(2, 642); // 689 pixels wide
-        h.form.scrollBox()->resize(1000, 500);
-        h.form.SetRichEditSize();
-        QCOMPARE(h.form.pagePanel()->geometry(), QRect(155, 0, 689, 500));
-        h.form.scrollBox()->resize(400, 500);
-        h.form.SetRichEditSize();
-        QCOMPARE(h.form.pagePanel()->geometry(), QRect(0, 0, 689, 482));
-        QCOMPARE(h.form.scrollBox()->widget()->width(), 689);
+        h.form.sections().setRichEditPage(2, 642); // 689 pixels wide
+        h.form.sections().scrollBox()->resize(1000, 500);
+        h.form.sections().SetRichEditSize();
+        QCOMPARE(h.form.sections().pagePanel()->geometry(), QRect(155, 0, 689, 500));
+        h.form.sections().scrollBox()->resize(400, 500);
+        h.form.sections().SetRichEditSize();
+        QCOMPARE(h.form.sections().pagePanel()->geometry(), QRect(0, 0, 689, 482));
+        QCOMPARE(h.form.sections().scrollBox()->widget()->width(), 689);
     }
 
     void attachmentPanel()
@@ -464,9 +465,9 @@ private slots:
         Harness h(m_dir->path());
         h.form.setArguments({makeDocumentFile(m_dir->filePath("a.zvd"), "甲")});
         h.form.FormShow();
-        QCOMPARE(h.form.webBrowser()->source(),
+        QCOMPARE(h.form.sections().webBrowser()->source(),
                  QUrl::fromLocalFile(m_dir->filePath("zuva_html/zuva_reader.htm")));
-        QVERIFY(h.form.webBrowser()->toPlainText().contains("开始页"));
+        QVERIFY(h.form.sections().webBrowser()->toPlainText().contains("开始页"));
 
         h.form.FormKeyDown(Qt::Key_F1);
         h.action("actHelp")->trigger();
@@ -482,7 +483,7 @@ private slots:
         Harness bare(m_dir->filePath("elsewhere"));
         bare.form.setArguments({m_dir->filePath("a.zvd")});
         bare.form.FormShow();
-        QVERIFY(bare.form.webBrowser()->toPlainText().isEmpty());
+        QVERIFY(bare.form.sections().webBrowser()->toPlainText().isEmpty());
     }
 
 private:

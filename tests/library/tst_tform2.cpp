@@ -1,9 +1,9 @@
-#include "app/Session.h"
 #include "common/ConnectionString.h"
 #include "common/Dialogs.h"
 #include "library/ArticleHost.h"
 #include "library/DocumentList.h"
 #include "library/TForm2.h"
+#include "session/Session.h"
 #include "store/LibraryWriter.h"
 #include "support/TestLibrary.h"
 

@@ -1,11 +1,11 @@
-#include "app/Session.h"
 #include "app/TForm1.h"
 #include "common/Dialogs.h"
 #include "common/PackedForm.h"
 #include "library/TForm2.h"
 #include "outline/FindBar.h"
+#include "session/Session.h"
+#include "settings/TForm10.h"
 #include "store/LibraryWriter.h"
-#include "store/TForm10.h"
 #include "support/TestLibrary.h"
 #include "view/AttributesTab.h"
 #include "view/RichEdit.h"
@@ -113,15 +113,18 @@ struct Harness
         form.show();
     }
     void open(const QString &name, int folder) { form2.OpenArticleFile(name, folder); }
-    QString shownTitle() const { return form.titleEdit()->text(); }
-    QString shownBody() const { return form.richEdit()->toPlainText(); }
-    QString selectedText() const { return form.treeView()->currentIndex().data().toString(); }
+    QString shownTitle() const { return form.sections().titleEdit()->text(); }
+    QString shownBody() const { return form.sections().richEdit()->toPlainText(); }
+    QString selectedText() const
+    {
+        return form.sections().treeView()->currentIndex().data().toString();
+    }
     template<typename T> T *find(const char *name) const { return form.findChild<T *>(name); }
 
     Session session;
     TForm1 form {session};
     TForm2 form2 {session, form};
-    TForm10 form10 {session};
+    TForm10 form10 {session.settings()};
 };
 
 } // namespace
@@ -140,7 +143,7 @@ private slots:
         Harness h(*m_library);
         h.open("书", m_library->folder);
         QVERIFY(h.form.windowTitle().endsWith("    文件名称：书"));
-        QCOMPARE(h.session.rootId, m_library->root);
+        QCOMPARE(h.session.document().rootId, m_library->root);
         QCOMPARE(h.selectedText(), QString("书"));
         QCOMPARE(h.shownTitle(), QString("书名"));
         QCOMPARE(h.shownBody(), QString("书"));
@@ -156,7 +159,7 @@ private slots:
         SectionPane &pane = h.form.sections();
         QCOMPARE(pane.LocateTreeNode(m_library->chapter), m_library->chapter);
         QCOMPARE(h.shownBody(), QString("first chapter"));
-        QCOMPARE(h.form.attachmentTotal()->text(), QString("2"));
+        QCOMPARE(h.form.sections().attachmentTotal()->text(), QString("2"));
         QVERIFY(h.find<QWidget>("SpeedButton1")->isEnabled());
 
         QCOMPARE(pane.LocateTreeNode(m_library->empty), m_library->empty);
@@ -167,7 +170,7 @@ private slots:
         QCOMPARE(h.shownTitle(), QString("坏的"));
         QVERIFY(h.shownBody().isEmpty());
         // wrap follows the section
-        QCOMPARE(h.form.richEdit()->lineWrapMode(), QTextEdit::NoWrap);
+        QCOMPARE(h.form.sections().richEdit()->lineWrapMode(), QTextEdit::NoWrap);
         QVERIFY2(script.asked().isEmpty(), "a bad body is no error for the user");
 
         QCOMPARE(pane.LocateTreeNode(9999), -1);
@@ -182,7 +185,7 @@ private slots:
         h.form.setProgramFolder(QStringLiteral(ZUVA_SAMPLES_DIR "/../src/word")); // Editerr.tmp
         h.open("文稿", m_library->folder);
         SectionPane &pane = h.form.sections();
-        QCOMPARE(h.form.bodyPage(), BodyPage::Word);
+        QCOMPARE(h.form.sections().bodyPage(), BodyPage::Word);
         QTextEdit *view = pane.wordView();
         QVERIFY(view->isVisibleTo(&h.form) && !view->isReadOnly());
         QVERIFY2(view->toPlainText().startsWith("序言"), qPrintable(view->toPlainText()));
@@ -209,9 +212,9 @@ private slots:
         // 65000 x's in about 65090 bytes of rich text: the estimate falls short of the text
         // itself, and a body is never cut.
         QCOMPARE(h.shownBody().size(), 65000);
-        QCOMPARE(h.form.richEdit()->textLimit(), 65000);
+        QCOMPARE(h.form.sections().richEdit()->textLimit(), 65000);
         h.form.sections().LocateTreeNode(m_library->chapter);
-        QCOMPARE(h.form.richEdit()->textLimit(), 8000);
+        QCOMPARE(h.form.sections().richEdit()->textLimit(), 8000);
     }
 
     void repairMovesTheMisplacedSectionOnYes()
@@ -222,7 +225,7 @@ private slots:
         // one misplaced section, one question: the next pass finds none
         QCOMPARE(script.asked().size(), 1);
         QCOMPARE(script.asked().first().text, repairQuestion);
-        const QAbstractItemModel *model = h.form.treeView()->model();
+        const QAbstractItemModel *model = h.form.sections().treeView()->model();
         const QModelIndex storm = model->index(0, 0, model->index(0, 0));
         QCOMPARE(storm.data().toString(), QString("风暴"));
         QCOMPARE(model->index(0, 0, storm).data().toString(), QString("获救"));
@@ -285,12 +288,12 @@ private slots:
         ScriptedDialogs script({{.title = "提示", .answer = Answer::Yes}});
         Harness h(*m_library);
         h.open("书", m_library->folder);
-        QTest::keyClicks(h.form.titleEdit(), "x");
+        QTest::keyClicks(h.form.sections().titleEdit(), "x");
         QCOMPARE(h.form.statusText(2), QString("Modified"));
         h.form.sections().LocateTreeNode(m_library->chapter);
         // showing another section drops the typing
         QCOMPARE(h.form.statusText(2), QString());
-        QTest::keyClicks(h.form.richEdit(), "y");
+        QTest::keyClicks(h.form.sections().richEdit(), "y");
         QCOMPARE(h.form.statusText(2), QString("Modified"));
         h.form.CloseArticle();
         QCOMPARE(script.askedTitles(), QStringList({"提示"}));
@@ -312,7 +315,11 @@ private slots:
         auto *size = h.find<QComboBox>("ComboBox2");
         QVERIFY(outflag->isEnabled());
         const auto image = [&h] {
-            return h.form.treeView()->currentIndex().data(SectionTree::ImageRole).toInt();
+            return h.form.sections()
+                .treeView()
+                ->currentIndex()
+                .data(SectionTree::ImageRole)
+                .toInt();
         };
         QCOMPARE(image(), 9);
         outflag->click();

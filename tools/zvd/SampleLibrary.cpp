@@ -204,9 +204,9 @@ int zvdSample(const QStringList &args, QTextStream &out)
                        ? Schema::Generation::Current
                        : Schema::Generation::Old,
                    version);
-    db.execute(QStringLiteral("BEGIN"));
+    Transaction transaction(db);
     SampleBuilder(db, QFileInfo(manifestPath).dir()).build(manifest);
-    db.execute(QStringLiteral("COMMIT"));
+    transaction.commit();
     db.close();
     PackFile(dbPath, args.at(0));
     out << args.at(0) << u'\n';

@@ -1,10 +1,10 @@
 #include "Settings.h"
 
-#include "DataSource.h"
-#include "Database.h"
-#include "Schema.h"
-#include "app/Session.h"
 #include "common/ConnectionString.h"
+#include "store/DataSource.h"
+#include "store/Database.h"
+#include "store/OpenDocument.h"
+#include "store/Schema.h"
 #include "word/WordApplication.h"
 
 #include <QCoreApplication>
@@ -12,11 +12,6 @@
 
 namespace zuva {
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Settings", text);
-}
 
 // Tells the dialog to redraw on every way out, a failed load included: the controls may
 // already hold part of it.
@@ -26,69 +21,19 @@ struct NotifyOnExit
     ~NotifyOnExit() { emit settings.changed(); }
 };
 
-struct CloseOnExit
-{
-    Connection &connection;
-    ~CloseOnExit() { connection.close(); }
-};
-
-// The settings row of the open document, or the default row while none is open.
-int rowKey(const Session &session)
-{
-    return session.rootId != 0 ? session.rootId : Settings::defaultRow;
-}
-
-// Puts an editable Config query on the row for `key`, appending it when missing; true when the
-// row already existed. The row keeps its key: the default row stays -1.
-bool editRow(Query &config, int key)
-{
-    config.openTable(QStringLiteral("Config"));
-    config.filter(QStringLiteral("ArticleID"), key);
-    const bool existed = !config.isEmpty();
-    if (existed)
-        config.edit();
-    else
-        config.append();
-    config.setField(QStringLiteral("ArticleID"), key);
-    return existed;
-}
-
 } // namespace
 
-int wholeNumber(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    if (!ok)
-        throw ConversionError(tr("'%1' 不是有效的整数值").arg(text));
-    return value;
-}
-
-int lenientWholeNumber(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    return ok ? value : 0;
-}
-
-QColor colorFromValue(int value)
-{
-    return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
-}
-
-int valueFromColor(const QColor &color)
-{
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
-}
-
-bool WordInstalled()
-{
-    return WordApplication::canStart();
-}
-
-Settings::Settings(Session &session)
-    : m_session(session)
+Settings::Settings(Connection &connection, DataSource &dataSource, const OpenDocument &document)
+    : m_connection(connection)
+    , m_dataSource(dataSource)
+    , m_document(document)
 { }
+
+// The settings row of the open document, or the default row while none is open.
+int Settings::rowKey() const
+{
+    return m_document.rootId != 0 ? m_document.rootId : defaultRow;
+}
 
 QString Settings::outputMessage()
 {
@@ -102,7 +47,7 @@ QString Settings::editorMessage()
 
 int Settings::textLimit() const
 {
-    return m_session.dataSource().textLimit();
+    return m_dataSource.textLimit();
 }
 
 QFont Settings::defaultBodyFont() const
@@ -170,7 +115,7 @@ void Settings::GetVersion()
     NotifyOnExit notify {*this};
     m_messagesCleared = false;
     m_testsLocked = false;
-    DataSource &source = m_session.dataSource();
+    DataSource &source = m_dataSource;
     source.GetVersion();
     // An upgrade leaves the limit where it was; only a current database yields one.
     if (source.versionLine() == QLatin1StringView(Schema::currentVersion))
@@ -180,25 +125,19 @@ void Settings::GetVersion()
 void Settings::GetConfig(int key)
 {
     NotifyOnExit notify {*this};
-    Query config(m_session.connection());
-    config.open(QStringLiteral("SELECT * FROM config"));
-
-    // A document row that has never had a body font written takes the default row's.
-    QVariantList fallback(3);
-    config.filter(QStringLiteral("ArticleID"), defaultRow);
-    const bool hasDefault = !config.isEmpty();
-    if (hasDefault) {
-        fallback = {config.field(QStringLiteral("ContentFont")).value(),
-                    config.field(QStringLiteral("ContentSize")).value(),
-                    config.field(QStringLiteral("ContentColor")).value()};
-    }
-    config.filter(QStringLiteral("ArticleID"), key);
-    if (config.isEmpty())
-        config.filter(QStringLiteral("ArticleID"), defaultRow);
-
     QString outTool = QStringLiteral("1");
     QString editor = QStringLiteral("1");
-    if (config.isEmpty()) {
+    if (const std::optional<ConfigRow> row = ConfigStore(m_connection).rowInForce(key)) {
+        m_controls.fontName = row->contentFont;
+        m_controls.fontSize = QString::number(row->contentSize);
+        m_controls.fontColor = row->contentColor;
+        m_controls.backgroundColor = row->bgColor;
+        m_controls.paragraphStyle
+            = row->paragraphFmt >= 0 && row->paragraphFmt <= 2 ? row->paragraphFmt : -1;
+        m_controls.depth = QString::number(row->catalogLevel);
+        outTool = row->outTool;
+        editor = row->editer;
+    } else {
         // A database without even a default row opens with the built-in defaults.
         m_controls.fontName = defaultFont;
         m_controls.fontSize = QStringLiteral("11");
@@ -206,22 +145,7 @@ void Settings::GetConfig(int key)
         m_controls.backgroundColor = white;
         m_controls.paragraphStyle = 0;
         m_controls.depth = QStringLiteral("0");
-    } else {
-        auto value = [&](const char *column, int fallbackIndex) {
-            const Field f = config.field(QString::fromLatin1(column));
-            return f.isNull() && fallbackIndex >= 0 ? Field(fallback.at(fallbackIndex)) : f;
-        };
-        m_controls.fontName = value("ContentFont", 0).asString();
-        m_controls.fontSize = QString::number(value("ContentSize", 1).asInteger());
-        m_controls.fontColor = value("ContentColor", 2).asInteger();
-        m_controls.backgroundColor = value("BGColor", -1).asInteger();
-        const int style = value("ParagraphFmt", -1).asInteger();
-        m_controls.paragraphStyle = style >= 0 && style <= 2 ? style : -1;
-        m_controls.depth = QString::number(value("CatalogLevel", -1).asInteger());
-        outTool = value("OutTool", -1).asString();
-        editor = value("Editer", -1).asString();
     }
-    config.close();
     applyRow(outTool, editor, key);
 }
 
@@ -235,21 +159,21 @@ void Settings::applyRow(const QString &outTool, const QString &editor, int key)
     QString chosen = editor;
     if (chosen == u"2") {
         if (wordInstalled(editorMessage())) {
-            emit editorApplied(QStringLiteral("2"), true);
+            emit editorApplied(Editor::Word, true);
             if (key != defaultRow)
                 emit bodyPageRequested(BodyPage::Word);
             checkEditor(false);
-            m_editorChoice = QStringLiteral("2");
+            m_editorChoice = Editor::Word;
         } else {
             chosen = QStringLiteral("1");
         }
     }
     if (chosen == u"1") {
         checkEditor(true);
-        m_editorChoice = QStringLiteral("1");
+        m_editorChoice = Editor::BuiltIn;
         if (key != defaultRow)
             emit bodyPageRequested(BodyPage::RichText);
-        emit editorApplied(QStringLiteral("1"), true);
+        emit editorApplied(Editor::BuiltIn, true);
         emit defaultBodyFontChanged();
         emit bodyBackgroundChanged(backgroundColor());
     }
@@ -320,28 +244,25 @@ void Settings::setToc(bool on)
 void Settings::prepareShow()
 {
     NotifyOnExit notify {*this};
-    DataSource &source = m_session.dataSource();
-    if (source.path() != m_session.workingCopyPath)
-        source.setPath(m_session.workingCopyPath);
+    // The data-source page shows the working copy: the file the main connection reads.
+    const QString workingCopy = m_connection.path();
+    if (m_dataSource.path() != workingCopy)
+        m_dataSource.setPath(workingCopy);
     m_testsLocked = true;
     m_controls.applyEnabled = false;
-    m_controls.titleFontsEnabled = m_session.isDocumentOpen();
-    if (!m_session.isDocumentOpen())
+    m_controls.titleFontsEnabled = m_document.isOpen();
+    if (!m_document.isOpen())
         return;
-    Query config(m_session.connection());
-    config.open(QStringLiteral("SELECT * FROM config"));
-    config.filter(QStringLiteral("ArticleID"), m_session.rootId);
-    if (config.isEmpty())
+    const std::optional<StoredBodyFont> font
+        = ConfigStore(m_connection).ownBodyFont(m_document.rootId);
+    if (!font)
         return;
-    const Field font = config.field(QStringLiteral("ContentFont"));
-    const Field size = config.field(QStringLiteral("ContentSize"));
-    const Field color = config.field(QStringLiteral("ContentColor"));
-    if (!font.isNull())
-        m_controls.fontName = font.asString();
-    if (!size.isNull())
-        m_controls.fontSize = QString::number(size.asInteger());
-    if (!color.isNull())
-        m_controls.fontColor = color.asInteger();
+    if (font->name)
+        m_controls.fontName = *font->name;
+    if (font->size)
+        m_controls.fontSize = QString::number(*font->size);
+    if (font->color)
+        m_controls.fontColor = *font->color;
 }
 
 void Settings::SetConfig()
@@ -357,77 +278,54 @@ void Settings::SetConfig()
     if (thousands > INT_MAX / 1000)
         throw ConversionError(tr("'%1' 超出有效范围").arg(c.textLimitField));
 
-    const QString editor = c.builtInEditor || !wordInstalled(editorMessage()) ? QStringLiteral("1")
-                                                                              : QStringLiteral("2");
+    const Editor editor
+        = c.builtInEditor || !wordInstalled(editorMessage()) ? Editor::BuiltIn : Editor::Word;
     m_paragraphStyle = c.paragraphStyle;
     m_tocDepth = depth;
     m_editorChoice = editor;
     if (thousands > 0) {
-        m_session.dataSource().setTextLimit(thousands * 1000);
+        m_dataSource.setTextLimit(thousands * 1000);
         emit textLimitChanged(thousands * 1000);
     }
-    if (editor == u"1")
+    if (editor == Editor::BuiltIn)
         emit bodyBackgroundChanged(backgroundColor());
     emit editorApplied(editor, false);
     SaveToConfig(editor);
 }
 
-void Settings::SaveToConfig(const QString &editor)
+void Settings::SaveToConfig(Editor editor)
 {
-    DataSource &source = m_session.dataSource();
-    Connection &db = source.connection();
-    if (db.path() != source.path())
-        db.setConnectionString(JetConnectionString(source.path()));
-    CloseOnExit closer {db};
+    // The settings are saved through the data source's own connection, to the file it names.
+    Connection &db = m_dataSource.connection();
+    if (db.path() != m_dataSource.path())
+        db.setConnectionString(JetConnectionString(m_dataSource.path()));
+    ClosingScope closer(db);
 
+    if (m_controls.fontName.isEmpty())
+        m_controls.fontName = defaultFont;
+    const ConfigChoices choices {
+        .bgColor = m_controls.backgroundColor,
+        .outTool = m_controls.builtInOutput ? QStringLiteral("1") : QStringLiteral("2"),
+        .editer = storedChoice(editor),
+        .paragraphFmt = m_paragraphStyle,
+        .catalogLevel = m_tocDepth,
+    };
+    const bool existed = ConfigStore(db).saveChoices(rowKey(), choices, textLimit());
+    // A document that has just got its own row keeps showing what it showed.
+    if (m_document.rootId != 0 && !existed)
+        return;
     BodyPage page = BodyPage::Browser;
-    db.execute(QStringLiteral("BEGIN"));
-    try {
-        Query version(db);
-        version.openTable(QStringLiteral("ZUVAVersion"));
-        if (version.isEmpty())
-            version.append();
-        else
-            version.edit();
-        version.setField(QStringLiteral("Edit_Buffer_Size"), textLimit());
-        version.post();
-
-        Query config(db);
-        const bool existed = editRow(config, rowKey(m_session));
-        if (m_session.rootId != 0)
-            page = editor == u"2" ? BodyPage::Word : BodyPage::RichText;
-        if (m_controls.fontName.isEmpty())
-            m_controls.fontName = defaultFont;
-        config.setField(QStringLiteral("BGColor"), m_controls.backgroundColor);
-        config.setField(QStringLiteral("OutTool"),
-                        m_controls.builtInOutput ? QStringLiteral("1") : QStringLiteral("2"));
-        config.setField(QStringLiteral("Editer"), editor);
-        config.setField(QStringLiteral("ParagraphFmt"), m_paragraphStyle);
-        config.setField(QStringLiteral("CatalogLevel"), m_tocDepth);
-        config.post();
-        db.execute(QStringLiteral("COMMIT"));
-        // A document that has just got its own row keeps showing what it showed.
-        if (m_session.rootId != 0 && !existed)
-            return;
-    } catch (...) {
-        db.execute(QStringLiteral("ROLLBACK"));
-        throw;
-    }
+    if (m_document.rootId != 0)
+        page = editor == Editor::Word ? BodyPage::Word : BodyPage::RichText;
     emit bodyPageRequested(page);
 }
 
 void Settings::SaveFontToArticle(int sectionId)
 {
     const int size = wholeNumber(m_controls.fontSize);
-    const QVariantList values {m_controls.fontName, size, m_controls.fontColor};
-    const int changed = sectionId == -1
-        ? m_session.connection().execute(
-            QStringLiteral("UPDATE Article SET Font=?,FontSize=?,FontColor=? "
-                           "WHERE Name1=? AND vFolder=?"),
-            values + QVariantList {m_session.articleName, m_session.folderId})
-        : m_session.connection().execute(
-            QStringLiteral("UPDATE Article SET Font=?,FontSize=?,FontColor=? WHERE ID=?"),
-            values + QVariantList {sectionId});
+    const int changed = ConfigStore(m_connection)
+                            .saveTitleFonts(m_document, sectionId, m_controls.fontName, size,
+                                            m_controls.fontColor);
     if (changed > 0)
         emit titleFontsSaved(m_controls.fontName, size, defaultBodyColor());
 }
@@ -435,12 +333,8 @@ void Settings::SaveFontToArticle(int sectionId)
 void Settings::SaveDocFont()
 {
     const int size = wholeNumber(m_controls.fontSize);
-    Query config(m_session.connection());
-    editRow(config, rowKey(m_session));
-    config.setField(QStringLiteral("ContentFont"), m_controls.fontName);
-    config.setField(QStringLiteral("ContentSize"), size);
-    config.setField(QStringLiteral("ContentColor"), m_controls.fontColor);
-    config.post();
+    ConfigStore(m_connection)
+        .saveBodyFont(rowKey(), m_controls.fontName, size, m_controls.fontColor);
 }
 
 void Settings::restoreDefaults()
@@ -466,22 +360,28 @@ void Settings::chooseDataSource(const QString &path)
 {
     if (path.isEmpty())
         return;
-    m_session.dataSource().setPath(path);
+    m_dataSource.setPath(path);
     m_messagesCleared = false;
     m_testsLocked = false;
     emit changed();
 }
 
+void Settings::editDataSourcePath(const QString &path)
+{
+    m_dataSource.setPath(path);
+    emit changed();
+}
+
 void Settings::testDataSource()
 {
-    m_session.dataSource().testConnection();
+    m_dataSource.testConnection();
     m_messagesCleared = false;
     emit changed();
 }
 
 void Settings::upgradeDataSource()
 {
-    m_session.dataSource().upgrade();
+    m_dataSource.upgrade();
     m_messagesCleared = false;
     m_testsLocked = false;
     emit changed();
@@ -489,17 +389,17 @@ void Settings::upgradeDataSource()
 
 bool Settings::dataSourceTestEnabled() const
 {
-    return !m_testsLocked && m_session.dataSource().testEnabled();
+    return !m_testsLocked && m_dataSource.testEnabled();
 }
 
 QString Settings::dataSourceMessage1() const
 {
-    return m_messagesCleared ? QString() : m_session.dataSource().message1();
+    return m_messagesCleared ? QString() : m_dataSource.message1();
 }
 
 QString Settings::dataSourceMessage2() const
 {
-    return m_messagesCleared ? QString() : m_session.dataSource().message2();
+    return m_messagesCleared ? QString() : m_dataSource.message2();
 }
 
 void Settings::setFontName(const QString &name)

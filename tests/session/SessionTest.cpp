@@ -1,4 +1,4 @@
-#include "app/Session.h"
+#include "session/Session.h"
 
 #include "common/PackedForm.h"
 #include "store/LibraryWriter.h"
@@ -46,7 +46,7 @@ TEST(Session, OpensADocumentFileIntoTheWorkingCopy)
     const QString copy = dir.filePath("1234");
     Session session;
     session.openDocumentFile(makeDocumentFile(dir.path(), "甲"), copy);
-    EXPECT_EQ(session.workingCopyPath, copy);
+    EXPECT_EQ(session.workingCopyPath(), copy);
     EXPECT_EQ(session.dataSource().path(), copy);
     EXPECT_EQ(session.dataSource().message1(), "测试成功");
     Query q(session.connection());
@@ -103,7 +103,7 @@ TEST(Session, BadDocumentFileLeavesTheSessionAsItWas)
             EXPECT_FALSE(e.message().isEmpty()) << c.what;
         }
         EXPECT_EQ(readAll(copy), before) << c.what;
-        EXPECT_EQ(session.documentFilePath, good) << c.what;
+        EXPECT_EQ(session.documentFilePath(), good) << c.what;
         EXPECT_FALSE(QFile::exists(copy + ".incoming")) << c.what;
     }
 }

@@ -35,8 +35,8 @@ void Session::openDocumentFile(const QString &path, const QString &workingCopy)
     }
     m_dataSource.setPath(workingCopy);
     m_dataSource.testConnection();
-    workingCopyPath = workingCopy;
-    documentFilePath = path;
+    m_workingCopyPath = workingCopy;
+    m_documentFilePath = path;
     m_connection.setConnectionString(JetConnectionString(workingCopy));
 }
 

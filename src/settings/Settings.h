@@ -1,6 +1,7 @@
 #pragma once
 
-#include "common/Error.h"
+#include "ConfigStore.h"
+#include "SettingValues.h"
 
 #include <QColor>
 #include <QFont>
@@ -8,32 +9,12 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace zuva {
 
-class Session;
-
-// A number field holding no whole number; the text is the message the user sees.
-class ConversionError : public Error
-{
-public:
-    using Error::Error;
-};
-
-// Whole numbers as the settings fields take them: trimmed decimal, else a ConversionError.
-int wholeNumber(const QString &text);
-// The same, but text that is no whole number counts as 0 (font sizes of the body editor).
-int lenientWholeNumber(const QString &text);
-
-// Colours are stored as Windows colour values: red in the low byte, then green, then blue.
-QColor colorFromValue(int value);
-int valueFromColor(const QColor &color);
-
-// Whether the Word editor and output can be used: the Word stand-in can start.
-bool WordInstalled();
-
-enum class BodyPage { RichText, Browser, Word };
+class Connection;
+class DataSource;
+struct OpenDocument;
 
 // One line of a paragraph style's sample.
 struct SampleLine
@@ -45,12 +26,14 @@ struct SampleLine
 
 // The session's display and output settings, and the state of the settings dialog's controls,
 // which carry them from one showing to the next and between documents. Rows live in Config
-// (-1 the default row, else a document's root-section ID) and the text limit in ZUVAVersion.
+// (-1 the default row, else a document's root-section ID) and the text limit in ZUVAVersion;
+// ConfigStore reads and writes them. The session owns the model and hands it the main
+// connection (the working copy), the data source and the open document.
 class Settings : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int defaultRow = -1;
+    static constexpr int defaultRow = ConfigStore::defaultRow;
     static inline const QString defaultFont = QStringLiteral("宋体");
     static constexpr int white = 16777215;
 
@@ -80,12 +63,12 @@ public:
         bool titleFontsEnabled = false;
     };
 
-    explicit Settings(Session &session);
+    Settings(Connection &connection, DataSource &dataSource, const OpenDocument &document);
 
     const Controls &controls() const { return m_controls; }
 
     // Session values, read by the rest of the program.
-    QString editorChoice() const { return m_editorChoice; } // "1" built-in, "2" MS Word
+    Editor editorChoice() const { return m_editorChoice; }
     int textLimit() const; // characters
     int paragraphStyleValue() const { return m_paragraphStyle; }
     int tocDepth() const { return m_tocDepth; }
@@ -117,7 +100,9 @@ public:
     void clearDataSourceMessages();
 
     // The data-source page, through the settings.
+    const DataSource &dataSource() const { return m_dataSource; }
     void chooseDataSource(const QString &path); // a file was chosen; empty: cancelled
+    void editDataSourcePath(const QString &path); // typed into the path field
     void testDataSource();
     void upgradeDataSource();
     bool dataSourceTestEnabled() const;
@@ -145,7 +130,7 @@ signals:
     void changed(); // any control state
     void wordMissing(const QString &message);
     // An editor was applied; `rowLoaded` when a settings row decided it (all visibility rules).
-    void editorApplied(const QString &editor, bool rowLoaded);
+    void editorApplied(zuva::Editor editor, bool rowLoaded);
     void bodyPageRequested(zuva::BodyPage page);
     void defaultBodyFontChanged();
     void bodyBackgroundChanged(const QColor &color);
@@ -154,15 +139,18 @@ signals:
 
 private:
     bool wordInstalled(const QString &message);
+    int rowKey() const;
     void applyRow(const QString &outTool, const QString &editor, int key);
     void lockChoices(int key);
     void checkEditor(bool builtIn);
     void setToc(bool on);
-    void SaveToConfig(const QString &editor);
+    void SaveToConfig(Editor editor);
 
-    Session &m_session;
+    Connection &m_connection;
+    DataSource &m_dataSource;
+    const OpenDocument &m_document;
     Controls m_controls;
-    QString m_editorChoice = QStringLiteral("1");
+    Editor m_editorChoice = Editor::BuiltIn;
     int m_paragraphStyle = 0;
     int m_tocDepth = 0;
     bool m_messagesCleared = false;

@@ -6,6 +6,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -16,7 +17,6 @@ class QTextEdit;
 namespace zuva {
 
 class ColorBox;
-class Session;
 class Settings;
 
 // The settings dialog ("系统设置"): editor, output and paragraph-style settings of the session,
@@ -26,7 +26,7 @@ class TForm10 : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm10(Session &session, QWidget *parent = nullptr);
+    explicit TForm10(Settings &settings, QWidget *parent = nullptr);
 
     // Shows the dialog modally through the dialog layer, after preparing it as every showing does.
     int showModal();
@@ -48,11 +48,16 @@ public:
 
 private:
     void build();
+    QWidget *buildEditorPage();
+    QWidget *buildOutputPage();
+    QWidget *buildStylePage();
+    QWidget *buildDataSourcePage();
+    QLayout *buildButtonRow();
+    void connectControls();
     void refresh();
     bool run(const std::function<void()> &step); // shows an error's text; false when it failed
     void pickColor(ColorBox *box, bool background);
 
-    Session &m_session;
     Settings &m_settings;
     bool m_refreshing = false;
 

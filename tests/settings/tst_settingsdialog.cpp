@@ -1,8 +1,8 @@
-#include "app/Session.h"
 #include "common/ConnectionString.h"
 #include "common/Dialogs.h"
+#include "session/Session.h"
+#include "settings/TForm10.h"
 #include "store/LibraryWriter.h"
-#include "store/TForm10.h"
 #include "support/TestLibrary.h"
 #include "word/WordApplication.h"
 
@@ -47,7 +47,6 @@ struct Harness
         writer.addSection({"甲", folder}, {.pid = root, .order = 1, .caption = "一"});
         writer.setConfig(-1, {.catalogLevel = 0});
         lib.db.close();
-        session.workingCopyPath = lib.path;
         session.dataSource().setPath(lib.path);
         session.connection().setConnectionString(JetConnectionString(lib.path));
         session.settings().GetVersion();
@@ -55,9 +54,8 @@ struct Harness
     }
     void openDocument()
     {
-        session.articleName = "甲";
-        session.folderId = 1;
-        session.rootId = root;
+        session.beginDocument("甲", 1);
+        session.setRootId(root);
         session.settings().GetConfig(root);
     }
     template<typename T> T *w(const char *name)
@@ -90,7 +88,7 @@ struct Harness
 
     TestLibrary lib;
     Session session;
-    TForm10 form {session};
+    TForm10 form {session.settings()};
     int root = 0;
 };
 
@@ -108,7 +106,7 @@ private slots:
     void startingValues()
     {
         Session session;
-        TForm10 form(session);
+        TForm10 form(session.settings());
         QCOMPARE(form.windowTitle(), QString("系统设置"));
         auto *pages = form.findChild<QTabWidget *>("PageControl1");
         QStringList tabs;
@@ -236,7 +234,7 @@ private slots:
                  QString("本机未安装MS Word97或更高版本，只能使用系统自带编辑器。"));
         QVERIFY(h.w<QRadioButton>("RadioButton1")->isChecked());
         QVERIFY(h.w<QRadioButton>("RadioButton3")->isChecked());
-        QCOMPARE(h.session.settings().editorChoice(), QString("1"));
+        QCOMPARE(h.session.settings().editorChoice(), Editor::BuiltIn);
     }
 
     void restoreDefaultsAndTitleFonts()

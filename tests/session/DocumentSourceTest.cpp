@@ -1,4 +1,4 @@
-#include "app/DocumentSource.h"
+#include "session/DocumentSource.h"
 
 #include <gtest/gtest.h>
 

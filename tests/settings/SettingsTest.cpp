@@ -1,7 +1,7 @@
-#include "store/Settings.h"
+#include "settings/Settings.h"
 
-#include "app/Session.h"
 #include "common/ConnectionString.h"
+#include "session/Session.h"
 #include "store/LibraryWriter.h"
 #include "support/TestLibrary.h"
 #include "word/WordApplication.h"
@@ -36,7 +36,6 @@ struct SettingsFixture
         if (ownRow)
             writer.setConfig(root, *ownRow);
         lib.db.close();
-        session.workingCopyPath = lib.path;
         session.dataSource().setPath(lib.path);
         session.connection().setConnectionString(JetConnectionString(lib.path));
         settings.GetVersion();
@@ -45,9 +44,8 @@ struct SettingsFixture
 
     void openDocument()
     {
-        session.articleName = "它's 文档";
-        session.folderId = folder;
-        session.rootId = root;
+        session.beginDocument("它's 文档", folder);
+        session.setRootId(root);
     }
     QVariant value(const QString &sql)
     {
@@ -84,7 +82,7 @@ struct Requests
 {
     explicit Requests(Settings &settings)
     {
-        QObject::connect(&settings, &Settings::editorApplied, [this](const QString &e, bool row) {
+        QObject::connect(&settings, &Settings::editorApplied, [this](Editor e, bool row) {
             editors.append({e, row});
         });
         QObject::connect(&settings, &Settings::bodyPageRequested,
@@ -97,7 +95,7 @@ struct Requests
         QObject::connect(&settings, &Settings::wordMissing,
                          [this](const QString &m) { messages.append(m); });
     }
-    QList<std::pair<QString, bool>> editors;
+    QList<std::pair<Editor, bool>> editors;
     QList<BodyPage> pages;
     QList<int> limits;
     QList<int> titleSizes;
@@ -126,7 +124,7 @@ TEST(Settings, LoadsTheDocumentRowElseTheDefaultRow)
     EXPECT_TRUE(c.tableOfContents);
     EXPECT_TRUE(c.depthEnabled);
     EXPECT_EQ(f.settings.tocDepth(), 2);
-    EXPECT_EQ(f.settings.editorChoice(), "1");
+    EXPECT_EQ(f.settings.editorChoice(), Editor::BuiltIn);
     EXPECT_EQ(f.settings.defaultBodyFont().pointSize(), 14);
     EXPECT_EQ(f.settings.textLimit(), 100000);
     EXPECT_EQ(c.textLimitField, "100");
@@ -155,7 +153,7 @@ TEST(Settings, WithoutAnyRowTheBuiltInDefaultsApply)
     f.settings.GetConfig(Settings::defaultRow);
     EXPECT_EQ(f.settings.controls().fontName, "宋体");
     EXPECT_EQ(f.settings.controls().fontSize, "11");
-    EXPECT_EQ(f.settings.editorChoice(), "1");
+    EXPECT_EQ(f.settings.editorChoice(), Editor::BuiltIn);
 }
 
 TEST(Settings, EditorChoiceDependsOnWord)
@@ -166,16 +164,22 @@ TEST(Settings, EditorChoiceDependsOnWord)
         QString editer;
         QString outTool;
         int key; // 0: the document's root
-        QString choice;
+        Editor choice;
         QStringList messages;
         bool builtInOutput;
     };
     const Case cases[] = {
-        {false, "2", "2", 0, "1", {Settings::outputMessage(), Settings::editorMessage()}, true},
-        {false, "2", "1", 0, "1", {Settings::editorMessage()}, true},
-        {true, "2", "1", 0, "2", {}, false},
-        {true, "1", "2", 0, "1", {}, false},
-        {true, "2", "2", Settings::defaultRow, "2", {}, false},
+        {false,
+         "2",
+         "2",
+         0,
+         Editor::BuiltIn,
+         {Settings::outputMessage(), Settings::editorMessage()},
+         true},
+        {false, "2", "1", 0, Editor::BuiltIn, {Settings::editorMessage()}, true},
+        {true, "2", "1", 0, Editor::Word, {}, false},
+        {true, "1", "2", 0, Editor::BuiltIn, {}, false},
+        {true, "2", "2", Settings::defaultRow, Editor::Word, {}, false},
     };
     for (const Case &c : cases) {
         SettingsFixture f(LibraryWriter::Config {.outTool = c.outTool, .editer = c.editer});
@@ -199,7 +203,7 @@ TEST(Settings, EditorChoiceDependsOnWord)
 
         // Locked while a document is open: only the editor it has can stay checked.
         const Settings::Controls &l = f.settings.controls();
-        const bool word = c.choice == "2";
+        const bool word = c.choice == Editor::Word;
         EXPECT_EQ(l.builtInEditor, !word) << what;
         EXPECT_EQ(l.trackRevisionsEnabled, word) << what;
         EXPECT_EQ(l.backgroundEnabled, !word) << what;
@@ -365,7 +369,8 @@ TEST(Settings, TitleFontsOfEveryDocumentSection)
     EXPECT_EQ(f.value("SELECT Font FROM Article WHERE Name1='别的'").toString(), "宋体");
     EXPECT_EQ(r.titleSizes, QList<int>({20}));
 
-    f.session.articleName = "没有这个文档";
+    f.session.beginDocument("没有这个文档", f.folder);
+    f.session.setRootId(f.root);
     f.settings.SaveFontToArticle(-1);
     EXPECT_EQ(r.titleSizes.size(), 1) << "nothing changed, nothing to show";
 }

@@ -1,8 +1,10 @@
 #include "TForm10.h"
 
+#include "ColorBox.h"
 #include "Settings.h"
-#include "app/Session.h"
 #include "common/Dialogs.h"
+#include "common/Named.h"
+#include "store/DataSource.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,58 +27,7 @@
 
 namespace zuva {
 
-// A colour chooser in a drop-down list: the sixteen basic colours, then any other colour chosen
-// through the colour dialog. Values are Windows colour values.
-class ColorBox : public QComboBox
-{
-public:
-    explicit ColorBox(QWidget *parent)
-        : QComboBox(parent)
-    {
-        static const std::pair<int, const char *> basic[] = {
-            {0x000000, "黑色"},   {0x000080, "褐红色"}, {0x008000, "绿色"},   {0x008080, "橄榄色"},
-            {0x800000, "深蓝色"}, {0x800080, "紫色"},   {0x808000, "青色"},   {0x808080, "灰色"},
-            {0xC0C0C0, "银色"},   {0x0000FF, "红色"},   {0x00FF00, "酸橙色"}, {0x00FFFF, "黄色"},
-            {0xFF0000, "蓝色"},   {0xFF00FF, "紫红色"}, {0xFFFF00, "浅绿色"}, {0xFFFFFF, "白色"},
-        };
-        for (const auto &[value, name] : basic)
-            addItem(swatch(value), tr(name), value);
-        addItem(tr("其他颜色..."), customMarker);
-    }
-
-    static constexpr int customMarker = -1;
-    bool isCustomItem(int index) const { return itemData(index).toInt() == customMarker; }
-    int colorValue() const { return m_value; }
-    void setColorValue(int value)
-    {
-        m_value = value;
-        int index = findData(value);
-        if (index < 0) {
-            index = count() - 1;
-            insertItem(index, swatch(value), QStringLiteral("%1").arg(value), value);
-        }
-        setCurrentIndex(index);
-    }
-
-private:
-    static QIcon swatch(int value)
-    {
-        QPixmap pixmap(16, 12);
-        pixmap.fill(colorFromValue(value));
-        QPainter(&pixmap).drawRect(0, 0, 15, 11);
-        return QIcon(pixmap);
-    }
-
-    int m_value = 0;
-};
-
 namespace {
-
-template<typename T> T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QLineEdit *numberField(QWidget *parent, const char *name)
 {
@@ -89,10 +39,9 @@ QLineEdit *numberField(QWidget *parent, const char *name)
 
 } // namespace
 
-TForm10::TForm10(Session &session, QWidget *parent)
+TForm10::TForm10(Settings &settings, QWidget *parent)
     : QDialog(parent)
-    , m_session(session)
-    , m_settings(session.settings())
+    , m_settings(settings)
 {
     setObjectName(QStringLiteral("TForm10"));
     setWindowTitle(tr("系统设置"));
@@ -114,8 +63,19 @@ void TForm10::build()
     auto *top = new QVBoxLayout(this);
     m_pages = named(new QTabWidget(this), "PageControl1");
     top->addWidget(m_pages);
+    m_pages->addTab(buildEditorPage(), tr("编辑器设置"));
+    m_pages->addTab(buildOutputPage(), tr("输出选项"));
+    m_pages->addTab(buildStylePage(), tr("段落层次款式"));
+    // Data source: driven by the session start, never shown.
+    m_pages->addTab(buildDataSourcePage(), tr("数据源"));
+    m_pages->setTabVisible(3, false);
+    top->addLayout(buildButtonRow());
+    connectControls();
+    setFixedSize(sizeHint().expandedTo(QSize(520, 440)));
+}
 
-    // Editor settings.
+QWidget *TForm10::buildEditorPage()
+{
     auto *editorPage = named(new QWidget, "TabSheet1");
     auto *editorLayout = new QGridLayout(editorPage);
 
@@ -174,9 +134,11 @@ void TForm10::build()
     editorLayout->addWidget(fontGroup, 1, 0, 1, 2);
     editorLayout->addWidget(m_titleFonts, 2, 0);
     editorLayout->addWidget(m_sample, 2, 1);
-    m_pages->addTab(editorPage, tr("编辑器设置"));
+    return editorPage;
+}
 
-    // Output.
+QWidget *TForm10::buildOutputPage()
+{
     auto *outputPage = named(new QWidget, "TabSheet2");
     auto *outputLayout = new QVBoxLayout(outputPage);
     auto *toolGroup = named(new QGroupBox(tr("  输出工具 "), outputPage), "GroupBox4");
@@ -198,9 +160,11 @@ void TForm10::build()
     outputLayout->addWidget(toolGroup);
     outputLayout->addWidget(tocGroup);
     outputLayout->addStretch();
-    m_pages->addTab(outputPage, tr("输出选项"));
+    return outputPage;
+}
 
-    // Paragraph styles.
+QWidget *TForm10::buildStylePage()
+{
     auto *stylePage = named(new QWidget, "TabSheet3");
     auto *styleLayout = new QVBoxLayout(stylePage);
     m_styles = named(new QComboBox(stylePage), "ComboBox1");
@@ -209,9 +173,11 @@ void TForm10::build()
     m_styleSample->setReadOnly(true);
     styleLayout->addWidget(m_styles);
     styleLayout->addWidget(m_styleSample);
-    m_pages->addTab(stylePage, tr("段落层次款式"));
+    return stylePage;
+}
 
-    // Data source: driven by the session start, never shown.
+QWidget *TForm10::buildDataSourcePage()
+{
     auto *sourcePage = named(new QWidget, "TabSheet4");
     auto *sourceLayout = new QGridLayout(sourcePage);
     m_path = named(new QLineEdit(sourcePage), "Edit5");
@@ -228,9 +194,11 @@ void TForm10::build()
     sourceLayout->addWidget(m_version, 2, 0, 1, 2);
     sourceLayout->addWidget(m_message1, 3, 0, 1, 2);
     sourceLayout->addWidget(m_message2, 4, 0, 1, 2);
-    m_pages->addTab(sourcePage, tr("数据源"));
-    m_pages->setTabVisible(3, false);
+    return sourcePage;
+}
 
+QLayout *TForm10::buildButtonRow()
+{
     auto *bar = new QHBoxLayout;
     m_restore = named(new QPushButton(tr("还原为默认值"), this), "Button4");
     m_ok = named(new QPushButton(tr("确定"), this), "Button1");
@@ -243,8 +211,11 @@ void TForm10::build()
     bar->addWidget(m_ok);
     bar->addWidget(m_cancel);
     bar->addWidget(m_apply);
-    top->addLayout(bar);
+    return bar;
+}
 
+void TForm10::connectControls()
+{
     // Only user actions reach the model: refresh() blocks the signals while it writes.
     Settings &s = m_settings;
     connect(m_builtInEditor, &QRadioButton::toggled, this, [&s](bool on) {
@@ -272,10 +243,7 @@ void TForm10::build()
     connect(m_styles, &QComboBox::currentIndexChanged, &s, &Settings::setParagraphStyle);
     connect(m_fontColor, &QComboBox::activated, this, [this] { pickColor(m_fontColor, false); });
     connect(m_background, &QComboBox::activated, this, [this] { pickColor(m_background, true); });
-    connect(m_path, &QLineEdit::textEdited, this, [this](const QString &path) {
-        m_session.dataSource().setPath(path);
-        refresh();
-    });
+    connect(m_path, &QLineEdit::textEdited, &s, &Settings::editDataSourcePath);
 
     connect(m_choose, &QPushButton::clicked, this, [this] { Button5Click(); });
     connect(m_test, &QPushButton::clicked, this, &TForm10::Button6Click);
@@ -286,8 +254,6 @@ void TForm10::build()
     connect(m_restore, &QPushButton::clicked, this, &TForm10::Button4Click);
     connect(m_docFont, &QPushButton::clicked, this, &TForm10::Button7Click);
     connect(m_titleFonts, &QPushButton::clicked, this, &TForm10::Button8Click);
-
-    setFixedSize(sizeHint().expandedTo(QSize(520, 440)));
 }
 
 void TForm10::pickColor(ColorBox *box, bool background)
@@ -365,7 +331,7 @@ void TForm10::refresh()
     palette.setColor(QPalette::Text, m_settings.defaultBodyColor());
     m_sample->setPalette(palette);
 
-    const DataSource &source = m_session.dataSource();
+    const DataSource &source = m_settings.dataSource();
     if (m_path->text() != source.path())
         m_path->setText(source.path());
     m_test->setEnabled(m_settings.dataSourceTestEnabled());

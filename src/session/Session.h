@@ -1,21 +1,20 @@
 #pragma once
 
+#include "settings/Settings.h"
 #include "store/DataSource.h"
 #include "store/Database.h"
-#include "store/Settings.h"
+#include "store/OpenDocument.h"
 
 #include <QString>
 
 namespace zuva {
 
 // The open document file: where it came from, its working copy, the one main connection to that
-// copy, and which document of it is open. Windows share one Session.
+// copy, which document of it is open, and the settings in force. Windows share one Session.
 class Session
 {
 public:
-    Session()
-        : m_settings(*this)
-    { }
+    Session() = default;
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
 
@@ -31,29 +30,26 @@ public:
     // previous copy is replaced only once the new one reads as a document database, so a bad
     // file leaves the session where it was. Errors throw zuva::Error.
     void openDocumentFile(const QString &path, const QString &workingCopy);
+    const QString &documentFilePath() const { return m_documentFilePath; } // the .zvd file
+    const QString &workingCopyPath() const { return m_workingCopyPath; } // its unpacked copy
 
-    QString documentFilePath; // the .zvd file
-    QString workingCopyPath; // its unpacked copy
+    // The document that is open; cleared by closing it.
+    const OpenDocument &document() const { return m_document; }
+    bool isDocumentOpen() const { return m_document.isOpen(); }
+    void beginDocument(const QString &name, int folderId) { m_document = {name, folderId, 0}; }
+    void setRootId(int rootId) { m_document.rootId = rootId; }
+    void clearDocument() { m_document.clear(); }
 
-    // The document that is open; reset by closing it.
-    QString articleName;
-    int folderId = -1;
-    int rootId = 0;
-    bool isDocumentOpen() const { return !articleName.isEmpty(); }
-    void clearDocument()
-    {
-        articleName.clear();
-        folderId = -1;
-        rootId = 0;
-    }
-
-    // Unsaved changes in the open document.
+    // The shown tree differs from the stored one (a repair moved nodes).
     bool pendingChange = false;
 
 private:
     Connection m_connection;
     DataSource m_dataSource;
-    Settings m_settings;
+    OpenDocument m_document;
+    Settings m_settings {m_connection, m_dataSource, m_document};
+    QString m_documentFilePath;
+    QString m_workingCopyPath;
 };
 
 } // namespace zuva

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace zuva {
+
+// Which document of the library is open: its name and folder, which find its sections, and its
+// root section, whose ID keys the document's own settings row. Empty while none is open.
+struct OpenDocument
+{
+    QString name;
+    int folderId = -1;
+    int rootId = 0;
+
+    bool isOpen() const { return !name.isEmpty(); }
+    void clear() { *this = {}; }
+};
+
+} // namespace zuva
