@@ -4,6 +4,8 @@
 #include "session/Session.h"
 #include "settings/TForm10.h"
 #include "store/LibraryWriter.h"
+#include "support/DialogReplies.h"
+#include "support/TestFiles.h"
 #include "support/TestLibrary.h"
 #include "view/RichEdit.h"
 #include "view/SectionPane.h"
@@ -31,34 +33,6 @@
 using namespace zuva;
 
 namespace {
-
-// Answers for the dialog layer.
-ScriptedDialogs::Reply choose(const QString &path)
-{
-    ScriptedDialogs::Reply r;
-    r.path = path;
-    return r;
-}
-ScriptedDialogs::Reply answer(const QString &title, Answer a)
-{
-    ScriptedDialogs::Reply r;
-    r.title = title;
-    r.answer = a;
-    return r;
-}
-ScriptedDialogs::Reply runWindow(const QString &name, std::function<int(QDialog &)> run)
-{
-    ScriptedDialogs::Reply r;
-    r.title = name;
-    r.run = std::move(run);
-    return r;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A document file holding one document `name`, its root's settings row with `editer`, and the
 // default row with the built-in editor.
@@ -250,7 +224,7 @@ private slots:
         TestLibrary noVersion;
         noVersion.db.execute("DROP TABLE ZUVAVersion");
         noVersion.db.close();
-        const QByteArray db = readAll(noVersion.path);
+        const QByteArray db = readFile(noVersion.path);
         QTest::newRow("no version table") << packBytes(db);
         QTest::newRow("damaged") << packBytes(db).left(100);
     }
@@ -282,12 +256,12 @@ private slots:
         Harness h(m_dir->path());
         h.form.setArguments({makeDocumentFile(m_dir->filePath("good.zvd"), "甲")});
         h.form.FormShow();
-        const QByteArray before = readAll(h.session.workingCopyPath());
+        const QByteArray before = readFile(h.session.workingCopyPath());
         script.add(choose(bad));
         h.action("actLoad")->trigger();
         QCOMPARE(script.asked().size(), 2);
         QCOMPARE(script.asked().at(1).kind, QString("message"));
-        QCOMPARE(readAll(h.session.workingCopyPath()), before);
+        QCOMPARE(readFile(h.session.workingCopyPath()), before);
         QCOMPARE(h.libraryShown, 1);
         QVERIFY(!h.form.sessionEnded());
         // The file stays usable: the library can still read it.
@@ -472,8 +446,8 @@ private slots:
         h.form.FormKeyDown(Qt::Key_F1);
         h.action("actHelp")->trigger();
         const QString folder = m_dir->path() + "/";
-        QTRY_COMPARE(QString::fromUtf8(readAll(log)).split('\n', Qt::SkipEmptyParts).size(), 2);
-        QStringList opened = QString::fromUtf8(readAll(log)).split('\n', Qt::SkipEmptyParts);
+        QTRY_COMPARE(QString::fromUtf8(readFile(log)).split('\n', Qt::SkipEmptyParts).size(), 2);
+        QStringList opened = QString::fromUtf8(readFile(log)).split('\n', Qt::SkipEmptyParts);
         opened.sort();
         QCOMPARE(opened, QStringList({folder + "ZUVA_ReaderHekp.CHM", folder + "ZUVA_help.CHM"}));
         qunsetenv("ZUVA_OPENER");

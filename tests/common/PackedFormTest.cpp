@@ -1,6 +1,7 @@
 #include "common/PackedForm.h"
 
 #include "common/Error.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -19,19 +20,6 @@ QByteArray randomBytes(int size, quint32 seed)
     for (char &c : out)
         c = char(rng.bounded(256));
     return out;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -97,10 +85,10 @@ TEST(PackedForm, UnpackFileReplacesTargetOnlyOnSuccess)
     const QString bad = dir.filePath("bad.zvd");
     const QString target = dir.filePath("1234");
     const QByteArray content = randomBytes(600 * 1024, 11);
-    writeFile(good, packBytes(content));
-    writeFile(bad, packBytes(content).left(300 * 1024));
+    ASSERT_TRUE(writeFile(good, packBytes(content)));
+    ASSERT_TRUE(writeFile(bad, packBytes(content).left(300 * 1024)));
 
-    writeFile(target, "previous working copy");
+    ASSERT_TRUE(writeFile(target, "previous working copy"));
     EXPECT_THROW(UnpackFile(bad, target), Error);
     EXPECT_EQ(readFile(target), QByteArray("previous working copy"));
     EXPECT_THROW(UnpackFile(dir.filePath("missing.zvd"), target), Error);
@@ -115,7 +103,7 @@ TEST(PackedForm, PackFileMatchesPackStream)
 {
     QTemporaryDir dir;
     const QByteArray content = randomBytes(300 * 1024, 5) + QByteArray(300 * 1024, 'q');
-    writeFile(dir.filePath("db"), content);
+    ASSERT_TRUE(writeFile(dir.filePath("db"), content));
     PackFile(dir.filePath("db"), dir.filePath("out.zvd"));
     EXPECT_EQ(readFile(dir.filePath("out.zvd")), packBytes(content));
 }

@@ -2,6 +2,7 @@
 
 #include "common/PackedForm.h"
 #include "store/LibraryWriter.h"
+#include "support/TestFiles.h"
 #include "support/TestLibrary.h"
 
 #include <QDir>
@@ -11,19 +12,6 @@
 using namespace zuva;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // A packed document file with one document named `name`.
 QString makeDocumentFile(const QString &folder, const QString &name)
@@ -56,13 +44,13 @@ TEST(Session, OpensADocumentFileIntoTheWorkingCopy)
 
     // A second file replaces the copy, and a link planted at its name is replaced, not followed.
     const QString victim = dir.filePath("victim");
-    writeAll(victim, "keep");
+    ASSERT_TRUE(writeFile(victim, "keep"));
     QFile::remove(copy);
     ASSERT_TRUE(QFile::link(victim, copy));
     session.openDocumentFile(makeDocumentFile(dir.path(), "乙"), copy);
     q.open("SELECT Name1 FROM Article");
     EXPECT_EQ(q.field(0).asString(), "乙");
-    EXPECT_EQ(readAll(victim), "keep");
+    EXPECT_EQ(readFile(victim), "keep");
     EXPECT_FALSE(QFileInfo(copy).isSymLink());
 }
 
@@ -73,7 +61,7 @@ TEST(Session, BadDocumentFileLeavesTheSessionAsItWas)
     Session session;
     const QString good = makeDocumentFile(dir.path(), "甲");
     session.openDocumentFile(good, copy);
-    const QByteArray before = readAll(copy);
+    const QByteArray before = readFile(copy);
 
     TestLibrary noVersion;
     noVersion.db.execute("DROP TABLE ZUVAVersion");
@@ -87,22 +75,23 @@ TEST(Session, BadDocumentFileLeavesTheSessionAsItWas)
     const Case cases[] = {
         {"missing", QByteArray()},
         {"not packed", QByteArray("plain text, no header")},
-        {"damaged", packBytes(readAll(noVersion.path)).left(200)},
+        {"damaged", packBytes(readFile(noVersion.path)).left(200)},
         {"packed, no database", packBytes(QByteArray(5000, 'x'))},
-        {"no version table", packBytes(readAll(noVersion.path))},
+        {"no version table", packBytes(readFile(noVersion.path))},
     };
     for (const Case &c : cases) {
         const QString bad = dir.filePath("bad.zvd");
         QFile::remove(bad);
-        if (!c.content.isNull())
-            writeAll(bad, c.content);
+        if (!c.content.isNull()) {
+            ASSERT_TRUE(writeFile(bad, c.content));
+        }
         try {
             session.openDocumentFile(bad, copy);
             ADD_FAILURE() << c.what << ": no error";
         } catch (const Error &e) {
             EXPECT_FALSE(e.message().isEmpty()) << c.what;
         }
-        EXPECT_EQ(readAll(copy), before) << c.what;
+        EXPECT_EQ(readFile(copy), before) << c.what;
         EXPECT_EQ(session.documentFilePath(), good) << c.what;
         EXPECT_FALSE(QFile::exists(copy + ".incoming")) << c.what;
     }

@@ -3,6 +3,7 @@
 #include "session/Session.h"
 #include "settings/TForm10.h"
 #include "store/LibraryWriter.h"
+#include "support/DialogReplies.h"
 #include "support/TestLibrary.h"
 #include "word/WordApplication.h"
 
@@ -19,21 +20,6 @@
 using namespace zuva;
 
 namespace {
-
-// Answers for the dialog layer.
-ScriptedDialogs::Reply choose(const QString &path)
-{
-    ScriptedDialogs::Reply r;
-    r.path = path;
-    return r;
-}
-ScriptedDialogs::Reply runWindow(const QString &name, std::function<int(QDialog &)> run)
-{
-    ScriptedDialogs::Reply r;
-    r.title = name;
-    r.run = std::move(run);
-    return r;
-}
 
 // A working copy with one document and the default row, opened as the session start leaves it.
 struct Harness
@@ -295,4 +281,3 @@ private slots:
 
 QTEST_MAIN(TestSettingsDialog)
 #include "tst_settingsdialog.moc"
-#include "word/WordApplication.h"

@@ -179,3 +179,44 @@ TEST(Database, SchemaHoldsItsViewsAndVersion)
     EXPECT_THROW(lib.db.execute("INSERT INTO Config (ArticleID) VALUES (-1), (-1)"), Error)
         << "one settings row per document";
 }
+
+TEST(Database, TransactionCommitsOrLeavesTheDatabaseAsItWas)
+{
+    TestLibrary lib;
+    auto folders = [&] {
+        Query q(lib.db);
+        q.open("SELECT COUNT(*) FROM ArticleFolder");
+        return q.field(0).asInteger();
+    };
+    auto addFolder = [&](const QString &caption) {
+        lib.db.execute("INSERT INTO ArticleFolder (PID, Caption) VALUES (0, ?)", {caption});
+    };
+    {
+        Transaction transaction(lib.db);
+        addFolder("甲");
+        transaction.commit();
+    }
+    EXPECT_EQ(folders(), 1);
+
+    // A failure half way: the first row goes back with the rest.
+    EXPECT_THROW(
+        {
+            Transaction transaction(lib.db);
+            addFolder("乙");
+            lib.db.execute("INSERT INTO NoSuchTable VALUES (1)");
+            transaction.commit();
+        },
+        DatabaseError);
+    EXPECT_EQ(folders(), 1);
+    {
+        Transaction uncommitted(lib.db);
+        addFolder("丙");
+    }
+    EXPECT_EQ(folders(), 1);
+
+    // The connection is usable for the next transaction.
+    Transaction again(lib.db);
+    addFolder("丁");
+    again.commit();
+    EXPECT_EQ(folders(), 2);
+}

@@ -1,4 +1,5 @@
 #include "common/Dialogs.h"
+#include "support/DialogReplies.h"
 #include "word/WordApplication.h"
 #include "word/WordDocument.h"
 #include "word/WordWindowHost.h"
@@ -30,14 +31,6 @@ QByteArray head(const QString &path, qint64 size)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.read(size) : QByteArray();
-}
-
-ScriptedDialogs::Reply runWindow(const QString &name, std::function<int(QDialog &)> run)
-{
-    ScriptedDialogs::Reply r;
-    r.title = name;
-    r.run = std::move(run);
-    return r;
 }
 
 bool asked(const ScriptedDialogs &script, const QString &kind, const QString &title,

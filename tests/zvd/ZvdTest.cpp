@@ -1,4 +1,5 @@
 #include "common/PackedForm.h"
+#include "support/TestFiles.h"
 #include "support/TestLibrary.h"
 
 #include <QFile>
@@ -24,19 +25,6 @@ ZvdRun zvd(const QStringList &args)
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 // The sample library, built once for the tests that read it.
@@ -91,12 +79,12 @@ TEST(Zvd, BadInputFailsInOneLineAndWritesNothing)
 {
     QTemporaryDir dir;
     const QByteArray good = packBytes(QByteArray(100000, 'd'));
-    writeFile(dir.filePath("empty.zvd"), {});
-    writeFile(dir.filePath("truncated.zvd"), good.left(good.size() / 2));
-    writeFile(dir.filePath("raw.zvd"), "SQLite format 3 but not packed at all");
-    writeFile(dir.filePath("notdb"), QByteArray(5000, 'n'));
-    writeFile(dir.filePath("notdb.zvd"), packBytes(QByteArray(5000, 'n')));
-    writeFile(dir.filePath("existing.db"), "keep me");
+    ASSERT_TRUE(writeFile(dir.filePath("empty.zvd"), {}));
+    ASSERT_TRUE(writeFile(dir.filePath("truncated.zvd"), good.left(good.size() / 2)));
+    ASSERT_TRUE(writeFile(dir.filePath("raw.zvd"), "SQLite format 3 but not packed at all"));
+    ASSERT_TRUE(writeFile(dir.filePath("notdb"), QByteArray(5000, 'n')));
+    ASSERT_TRUE(writeFile(dir.filePath("notdb.zvd"), packBytes(QByteArray(5000, 'n'))));
+    ASSERT_TRUE(writeFile(dir.filePath("existing.db"), "keep me"));
 
     const struct
     {
@@ -208,7 +196,7 @@ TEST(Zvd, PrintsTheTextOfRichTextAndWordFiles)
     }
 
     QTemporaryDir dir;
-    writeFile(dir.filePath("notword.doc"), "{\\rtf1 not a Word file}");
+    ASSERT_TRUE(writeFile(dir.filePath("notword.doc"), "{\\rtf1 not a Word file}"));
     for (const QStringList &args : {QStringList {"rtf2txt", dir.filePath("missing.rtf")},
                                     QStringList {"doc2txt", dir.filePath("notword.doc")}}) {
         const ZvdRun r = zvd(args);
