@@ -4,7 +4,6 @@
 #include "common/Named.h"
 #include "common/PubFuns.h"
 #include "common/Shell.h"
-#include "session/DocumentSource.h"
 #include "session/Session.h"
 #include "settings/TForm10.h"
 #include "view/AttributesTab.h"
@@ -403,9 +402,8 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::FormShow()
 {
     m_started = true;
-    m_session.pendingChange = false;
     QClipboard *clipboard = QGuiApplication::clipboard();
-    const DocumentSource source = chooseDocumentSource(m_arguments, clipboard->text());
+    const DocumentSource source = m_controller.start(m_arguments, clipboard->text());
     if (source.clearClipboard)
         clipboard->clear();
 

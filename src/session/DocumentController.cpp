@@ -30,6 +30,12 @@ void DocumentController::setState(State state)
     emit stateChanged(state);
 }
 
+DocumentSource DocumentController::start(const QStringList &arguments, const QString &clipboardText)
+{
+    m_session.pendingChange = false;
+    return chooseDocumentSource(arguments, clipboardText);
+}
+
 void DocumentController::openDocumentFile(const QString &path, bool clearReadOnly)
 {
     m_session.openDocumentFile(path, m_workingCopy);

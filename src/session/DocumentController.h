@@ -1,7 +1,10 @@
 #pragma once
 
+#include "DocumentSource.h"
+
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace zuva {
 
@@ -28,6 +31,9 @@ public:
     const QString &workingCopy() const { return m_workingCopy; }
     void setWorkingCopy(const QString &path) { m_workingCopy = path; }
 
+    // The session start: where its document file comes from, decided from the program's
+    // arguments and the clipboard text. Nothing pending is carried into a new session.
+    DocumentSource start(const QStringList &arguments, const QString &clipboardText);
     // Unpacks a document file into the working copy and connects to it; `clearReadOnly` makes
     // the copy writable (the session start does). Errors throw zuva::Error, and a file that is
     // no document file leaves the session as it was.

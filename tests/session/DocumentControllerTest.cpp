@@ -117,3 +117,14 @@ TEST(DocumentController, AFailedOpenReportsNothingAndKeepsTheFileOpen)
     EXPECT_THROW(fresh.openDocumentFile(file.dir.filePath("missing.zvd"), false), Error);
     EXPECT_EQ(fresh.state(), DocumentController::State::NoFile);
 }
+
+TEST(DocumentController, TheStartDecidesTheSourceAndCarriesNothingOver)
+{
+    Session session;
+    DocumentController controller(session, {});
+    session.pendingChange = true;
+    const DocumentSource source = controller.start({}, "#@ZVD:/c/d.zvd");
+    EXPECT_EQ(source.kind, DocumentSource::Clipboard);
+    EXPECT_EQ(source.path, "/c/d.zvd");
+    EXPECT_FALSE(session.pendingChange);
+}
