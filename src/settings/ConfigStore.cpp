@@ -12,11 +12,7 @@ bool editRow(Query &config, int key)
 {
     config.openTable(QStringLiteral("Config"));
     config.filter(QStringLiteral("ArticleID"), key);
-    const bool existed = !config.isEmpty();
-    if (existed)
-        config.edit();
-    else
-        config.append();
+    const bool existed = config.editOrAppend();
     config.setField(QStringLiteral("ArticleID"), key);
     return existed;
 }
@@ -83,10 +79,7 @@ bool ConfigStore::saveChoices(int key, const ConfigChoices &choices, int textLim
     Transaction transaction(m_db);
     Query version(m_db);
     version.openTable(QStringLiteral("ZUVAVersion"));
-    if (version.isEmpty())
-        version.append();
-    else
-        version.edit();
+    version.editOrAppend();
     version.setField(QStringLiteral("Edit_Buffer_Size"), textLimit);
     version.post();
 

@@ -95,10 +95,7 @@ void DataSource::upgrade()
                 QStringLiteral("ALTER TABLE ZUVAVersion ADD Edit_Buffer_Size Numeric"));
             Query query(m_connection);
             query.openTable(QStringLiteral("ZUVAVersion"));
-            if (query.isEmpty())
-                query.append();
-            else
-                query.edit();
+            query.editOrAppend();
             query.setField(QStringLiteral("Version"), QString::fromLatin1(Schema::currentVersion));
             query.setField(QStringLiteral("Edit_Buffer_Size"), Schema::defaultTextLimit);
             query.post();

@@ -543,6 +543,16 @@ void Query::append()
     m_editState = EditState::Insert;
 }
 
+bool Query::editOrAppend()
+{
+    if (eof()) {
+        append();
+        return false;
+    }
+    edit();
+    return true;
+}
+
 void Query::setField(const QString &name, const QVariant &value)
 {
     if (m_editState == EditState::None)

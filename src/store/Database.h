@@ -154,6 +154,8 @@ public:
     // Single-row editing, for queries opened with openTable().
     void edit();
     void append();
+    // Edits the current row, or appends one when there is none; true when a row was there.
+    bool editOrAppend();
     void setField(const QString &name, const QVariant &value);
     void post(); // writes the row; a new row's ID is then readable
     void cancel();
