@@ -9,6 +9,10 @@ constexpr std::initializer_list<Command> documentCommands = {
 };
 constexpr std::initializer_list<Command> dictionaryCommands
     = {Command::CYCX, Command::CYFC, Command::HANQ};
+// Without a document file only opening one, help and the end are offered.
+constexpr std::initializer_list<Command> fileCommands = {
+    Command::Open, Command::FindNext, Command::Search, Command::Setup, Command::Save, Command::SaveAs,
+};
 constexpr std::initializer_list<Command> treeButtons = {Command::ExpandTree, Command::FindSection};
 constexpr std::initializer_list<Command> editingCommands = {
     Command::Cut,          Command::Copy,
@@ -25,9 +29,16 @@ CommandState::CommandState()
 {
     m_enabled.fill(true);
     m_visible.fill(true);
+    setEnabled(fileCommands, false);
     setEnabled(documentCommands, false);
     setEnabled(dictionaryCommands, false);
     setEnabled(treeButtons, false);
+}
+
+void CommandState::setFileOpen(bool open)
+{
+    setEnabled(fileCommands, open);
+    emit changed();
 }
 
 QString CommandState::objectName(Command command)

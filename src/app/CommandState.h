@@ -22,6 +22,8 @@ public:
     bool enabled(Command command) const { return m_enabled[size_t(command)]; }
     bool visible(Command command) const { return m_visible[size_t(command)]; }
 
+    // A document file is open, or none (then only opening one is offered).
+    void setFileOpen(bool open);
     // A document was opened: its six commands become usable.
     void SetBtn();
     // The closed state: document, dictionary and tree-panel commands off.

@@ -46,7 +46,9 @@ constexpr CommandSpec table[] = {
     {C::InsertObject, K::Action, "actInsertObject", "插入对象", "插入对象"},
     {C::EditGroup, K::Control, "GroupBox5"},
     {C::PrintDialog, K::Action, "actPrintDialog", "打印...", "打印..."},
-    {C::Save, K::Action, "actSave", "保存", "保存文档"},
+    {C::Save, K::Action, "actSave", "保存文档", "保存文档", QKeyCombination(Qt::CTRL, Qt::Key_S),
+     I::Save},
+    {C::SaveAs, K::Action, "actSaveAs", "另存为...", "把文档文件另存为..."},
 };
 // clang-format on
 
@@ -63,8 +65,9 @@ static_assert(inCommandOrder(), "the command table lists every command in the or
 constexpr CommandSlot separator = std::nullopt;
 
 constexpr CommandSlot fileMenu[] = {
-    C::Load,    separator,  C::Close, separator, C::AffixList, separator,
-    C::PageSet, C::Preview, C::Print, separator, C::Exit,
+    C::Load,      C::Save,   C::SaveAs,  separator, C::Close, separator,
+    C::AffixList, separator, C::PageSet, C::Preview, C::Print, separator,
+    C::Exit,
 };
 constexpr CommandSlot searchMenu[] = {C::Search};
 constexpr CommandSlot toolsMenu[] = {C::Setup, separator, C::ShowAffix};
@@ -78,7 +81,7 @@ constexpr MenuSpec menus[] = {
 };
 
 constexpr CommandSlot toolBar[] = {
-    C::Load,   C::Open,  separator,  C::Search,   C::AffixList,
+    C::Load,   C::Open,  C::Save,    separator,  C::Search,   C::AffixList,
     separator, C::Print, C::Preview, C::FindText, C::DictionarySeparator,
     C::CYCX,   C::CYFC,  C::HANQ,    separator,   C::Setup,
     C::Help,

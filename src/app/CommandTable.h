@@ -41,8 +41,9 @@ enum class Command {
     EditGroup,
     PrintDialog,
     Save,
+    SaveAs,
 };
-inline constexpr int commandCount = int(Command::Save) + 1;
+inline constexpr int commandCount = int(Command::SaveAs) + 1;
 
 // The picture of a command: one of the style's standard pictures, or a letter.
 enum class CommandIcon {
@@ -55,6 +56,7 @@ enum class CommandIcon {
     Info,
     List,
     Computer,
+    Save,
     Letter,
 };
 

@@ -4,7 +4,10 @@
 #include "common/Named.h"
 #include "common/PubFuns.h"
 #include "common/Shell.h"
+#include "outline/TreeOrder.h"
+#include "session/DocumentSaver.h"
 #include "session/Session.h"
+#include "session/WorkingCopies.h"
 #include "settings/TForm10.h"
 #include "view/AttributesTab.h"
 #include "view/PageLayout.h"
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -61,6 +65,7 @@ QIcon commandIcon(const CommandSpec &spec, const QStyle *style)
         {CommandIcon::Info, QStyle::SP_FileDialogInfoView},
         {CommandIcon::List, QStyle::SP_FileDialogListView},
         {CommandIcon::Computer, QStyle::SP_ComputerIcon},
+        {CommandIcon::Save, QStyle::SP_DialogSaveButton},
     };
     if (spec.icon == CommandIcon::Letter)
         return letterIcon(QString::fromUtf8(spec.letter));
@@ -273,6 +278,8 @@ void TForm1::connectCommands()
     on(Command::Load, [this] { actLoadExecute(); });
     on(Command::Open, [this] { actOpenExecute(); });
     on(Command::Close, [this] { actCloseExecute(); });
+    on(Command::Save, [this] { actSaveExecute(); });
+    on(Command::SaveAs, [this] { actSaveAsExecute(); });
     on(Command::Help, [this] { actHelpExecute(); });
     on(Command::Setup, [this] { actSetupExecute(); });
     on(Command::ShowAffix, [this] { setAttachmentPanelShown(true); });
@@ -300,10 +307,15 @@ void TForm1::connectPane()
     connect(pane, &SectionPane::sectionSelected, &m_commands, &CommandState::sectionSelected);
     connect(pane, &SectionPane::selectedNodeShown, this, &TForm1::treeShowsSelectedNode);
     connect(pane, &SectionPane::sectionShown, this, [this] { m_affixPanel->setEnabled(true); });
+    connect(pane, &SectionPane::saveRequested, this, &TForm1::actSaveExecute);
     connect(pane, &SectionPane::modifiedChanged, this, [this](bool modified) {
         setStatusText(2, modified ? QStringLiteral("Modified") : QString());
     });
     connect(&m_controller, &DocumentController::captionChanged, this, &QWidget::setWindowTitle);
+    connect(&m_controller, &DocumentController::stateChanged, this,
+            [this](DocumentController::State state) {
+                m_commands.setFileOpen(state != DocumentController::State::NoFile);
+            });
     connect(&m_controller, &DocumentController::documentFileOpened, this,
             [this](const QString &path) { setStatusText(1, tr("  文档文件：") + path); });
 }
@@ -394,7 +406,12 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // The document is not closed and nothing is asked: the working copy stays as it is.
+    // Nothing the user did is dropped without a word; the working copy goes with the run.
+    if (!confirmUnsaved()) {
+        event->ignore();
+        return;
+    }
+    m_controller.endSession();
     event->accept();
     emit closed();
 }
@@ -402,6 +419,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::FormShow()
 {
     m_started = true;
+    offerLeftoverCopies();
     QClipboard *clipboard = QGuiApplication::clipboard();
     const DocumentSource source = m_controller.start(m_arguments, clipboard->text());
     if (source.clearClipboard)
@@ -422,7 +440,17 @@ void TForm1::FormShow()
 void TForm1::openDocumentFile(const QString &path, bool clearReadOnly)
 {
     try {
-        m_controller.openDocumentFile(path, clearReadOnly);
+        // What is open closes only once the new file is known to open.
+        const bool opened = m_controller.openDocumentFile(path, clearReadOnly, [this] {
+            if (m_controller.state() == DocumentController::State::NoFile)
+                return true;
+            if (!confirmUnsaved())
+                return false;
+            CloseArticle();
+            return true;
+        });
+        if (!opened)
+            return;
         setStatusText(0, tr(" 按 F1 帮助."));
         InitProg();
     } catch (const Error &e) {
@@ -445,19 +473,21 @@ void TForm1::InitProg()
 
 void TForm1::actLoadExecute()
 {
-    m_session.pendingChange = false;
     // A cancelled choice keeps the open document and everything about it.
     if (!m_form10 || !m_form10->Button5Click())
         return;
     const QString path = m_session.dataSource().path();
     if (m_sections->bodyPage() == BodyPage::RichText)
         m_sections->richEdit()->setFocus();
-    CloseArticle();
     openDocumentFile(path, false);
 }
 
 void TForm1::actOpenExecute()
 {
+    if (m_controller.state() == DocumentController::State::NoFile) {
+        dialogs().inform(this, tr("提示"), tr("没有打开的文档文件。请先用“打开...”选择一个文档文件。"));
+        return;
+    }
     QTreeView *tree = m_sections->treeView();
     tree->setProperty("autoExpand", true);
     if (m_openLibrary)
@@ -483,6 +513,114 @@ void TForm1::actCloseExecute()
     if (m_sections->bodyPage() == BodyPage::RichText)
         m_sections->richEdit()->setFocus();
     CloseArticle();
+}
+
+// ---- keeping the user's work
+
+bool TForm1::actSaveExecute()
+{
+    return saveTo(m_session.documentFilePath());
+}
+
+bool TForm1::actSaveAsExecute()
+{
+    if (m_controller.state() == DocumentController::State::NoFile)
+        return false;
+    QString path = dialogs().saveFileName(this, tr("另存为"), TForm10::fileFilter(),
+                                          m_session.documentFilePath());
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".zvd");
+    return saveTo(path);
+}
+
+bool TForm1::saveTo(const QString &target)
+{
+    if (m_controller.state() == DocumentController::State::NoFile || target.isEmpty())
+        return false;
+    bool wordBodyLeftOut = false;
+    try {
+        wordBodyLeftOut = !m_sections->storeSection();
+        m_sections->Button5Click();
+        if (m_session.pendingChange) {
+            storeSectionOrder(m_session.connection(), idsInTreeOrder(*m_sections->tree().model()));
+            m_session.pendingChange = false;
+        }
+        // Packing a large library takes a while: its progress shows after a second, and the
+        // window keeps painting meanwhile.
+        QProgressDialog progress(tr("正在保存文档文件..."), QString(), 0, 1000, this);
+        progress.setObjectName(QStringLiteral("SaveProgress"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(1000);
+        progress.setAutoClose(false);
+        m_controller.saveDocumentFile(target, [&progress](qint64 done, qint64 total) {
+            progress.setValue(int(done * 1000 / qMax<qint64>(total, 1)));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    } catch (const Error &e) {
+        showError(tr("文档文件没有保存。\n%1").arg(e.message()));
+        return false;
+    }
+    m_sections->setModified(false);
+    if (wordBodyLeftOut)
+        dialogs().message(this, tr("提示"), SectionPane::wordBodyNotStored(), Buttons::Ok,
+                          Icon::Warning);
+    setStatusText(0, tr(" 已保存。"));
+    return true;
+}
+
+bool TForm1::hasUnsavedWork() const
+{
+    return m_controller.state() != DocumentController::State::NoFile
+        && (m_session.hasUnsavedChanges() || m_sections->isModified()
+            || m_sections->sectionEdited() || m_session.pendingChange);
+}
+
+bool TForm1::confirmUnsaved()
+{
+    if (!hasUnsavedWork())
+        return true;
+    switch (dialogs().message(this, tr("提示"),
+                              tr("文档文件 %1 有尚未保存的修改，保存吗？")
+                                  .arg(m_session.documentFilePath()),
+                              Buttons::YesNoCancel, Icon::Question)) {
+    case Answer::Yes:
+        return actSaveExecute();
+    case Answer::No:
+        // Dropped on purpose: closing the document asks no second time.
+        m_sections->setModified(false);
+        m_session.pendingChange = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TForm1::offerLeftoverCopies()
+{
+    const QString folder = QFileInfo(m_controller.workingCopy()).absolutePath();
+    for (const LeftoverCopy &copy : findLeftoverCopies(folder, QCoreApplication::applicationPid())) {
+        if (!copy.unsaved) {
+            removeWorkingCopy(copy.workingCopy);
+            continue;
+        }
+        const Answer answer = dialogs().message(
+            this, tr("提示"),
+            tr("上次运行没有正常结束，文档文件 %1 的修改没有保存。\n现在保存到该文档文件吗？"
+               "（原文件保留为 %2）")
+                .arg(copy.documentFile, backupPathFor(copy.documentFile)),
+            Buttons::YesNoCancel, Icon::Question);
+        if (answer == Answer::Cancel)
+            continue; // asked again at the next start
+        try {
+            if (answer == Answer::Yes)
+                saveLeftoverCopy(copy);
+            removeWorkingCopy(copy.workingCopy);
+        } catch (const Error &e) {
+            showError(tr("文档文件没有保存。\n%1").arg(e.message()));
+        }
+    }
 }
 
 void TForm1::actHelpExecute()

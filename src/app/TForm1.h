@@ -65,6 +65,10 @@ public:
     void actOpenExecute();
     void CloseArticle();
     void actCloseExecute();
+    // Saves the working copy into the document file (or one the user chooses); false when it
+    // was not saved, and the user has been told why.
+    bool actSaveExecute();
+    bool actSaveAsExecute();
     void actHelpExecute();
     void actSetupExecute();
     void FormKeyDown(int key);
@@ -108,6 +112,11 @@ private:
     void connectSettings();
     void applyCommandState();
     void openDocumentFile(const QString &path, bool clearReadOnly);
+    bool saveTo(const QString &target);
+    bool hasUnsavedWork() const;
+    // Before the working copy goes: true to go on (saved, or dropped on purpose).
+    bool confirmUnsaved();
+    void offerLeftoverCopies();
     void showError(const QString &text);
 
     Session &m_session;

@@ -36,13 +36,16 @@ DocumentSource DocumentController::start(const QStringList &arguments, const QSt
     return chooseDocumentSource(arguments, clipboardText);
 }
 
-void DocumentController::openDocumentFile(const QString &path, bool clearReadOnly)
+bool DocumentController::openDocumentFile(const QString &path, bool clearReadOnly,
+                                          const std::function<bool()> &beforeReplace)
 {
-    m_session.openDocumentFile(path, m_workingCopy);
+    if (!m_session.openDocumentFile(path, m_workingCopy, beforeReplace))
+        return false;
     setState(State::FileOpen);
     emit documentFileOpened(path);
     if (clearReadOnly)
         SetFileAttribute(m_session.workingCopyPath(), int(FileAttribute::ReadOnly), 0);
+    return true;
 }
 
 void DocumentController::loadSettings()
@@ -50,6 +53,21 @@ void DocumentController::loadSettings()
     Settings &settings = m_session.settings();
     settings.GetVersion();
     settings.GetConfig(Settings::defaultRow);
+    // An upgrade by the version check is no change of the user's.
+    m_session.markSaved();
+}
+
+void DocumentController::saveDocumentFile(const QString &target, const ProgressFn &progress)
+{
+    m_session.saveDocumentFile(target, progress);
+    emit documentFileOpened(target);
+}
+
+void DocumentController::endSession()
+{
+    m_session.removeWorkingCopy();
+    m_session.clearDocument();
+    setState(State::NoFile);
 }
 
 void DocumentController::beginArticle(const QString &name, int folderId)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "DocumentSource.h"
+#include "store/Snapshot.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace zuva {
 
@@ -36,8 +38,11 @@ public:
     DocumentSource start(const QStringList &arguments, const QString &clipboardText);
     // Unpacks a document file into the working copy and connects to it; `clearReadOnly` makes
     // the copy writable (the session start does). Errors throw zuva::Error, and a file that is
-    // no document file leaves the session as it was.
-    void openDocumentFile(const QString &path, bool clearReadOnly);
+    // no document file leaves the session as it was. `beforeReplace` runs once the new file is
+    // known to open, before the working copy is replaced (closing what is open); false from it
+    // keeps everything as it is and returns false.
+    bool openDocumentFile(const QString &path, bool clearReadOnly,
+                          const std::function<bool()> &beforeReplace = {});
     // The version check of the working copy and its default settings row.
     void loadSettings();
 
@@ -47,6 +52,12 @@ public:
     void finishArticle(int rootId);
     // The document closes: nothing of it stays in the session, and its connection closes.
     void closeArticle();
+
+    // Saves the working copy into a document file, which becomes the session's (see
+    // Session::saveDocumentFile); reported like an opened file.
+    void saveDocumentFile(const QString &target, const ProgressFn &progress = {});
+    // The run ends normally: the working copy and its files go.
+    void endSession();
 
     static QString titlePrefix();
     static QString closedCaption();

@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include "DocumentSaver.h"
+#include "WorkingCopies.h"
 #include "common/ConnectionString.h"
 #include "common/PackedForm.h"
 
@@ -9,7 +11,8 @@
 
 namespace zuva {
 
-void Session::openDocumentFile(const QString &path, const QString &workingCopy)
+bool Session::openDocumentFile(const QString &path, const QString &workingCopy,
+                               const std::function<bool()> &beforeReplace)
 {
     const QString incoming = workingCopy + QStringLiteral(".incoming");
     UnpackFile(path, incoming);
@@ -25,7 +28,17 @@ void Session::openDocumentFile(const QString &path, const QString &workingCopy)
         throw Error(QCoreApplication::translate("Session", "%1 不是可用的文档文件：%2")
                         .arg(path, e.message()));
     }
+    try {
+        if (beforeReplace && !beforeReplace()) {
+            QFile::remove(incoming);
+            return false;
+        }
+    } catch (...) {
+        QFile::remove(incoming);
+        throw;
+    }
     m_connection.close();
+    m_dataSource.connection().close();
     // rename() replaces the old copy (or whatever sits at its name) without following links.
     if (std::rename(QFile::encodeName(incoming).constData(),
                     QFile::encodeName(workingCopy).constData())
@@ -38,6 +51,37 @@ void Session::openDocumentFile(const QString &path, const QString &workingCopy)
     m_workingCopyPath = workingCopy;
     m_documentFilePath = path;
     m_connection.setConnectionString(JetConnectionString(workingCopy));
+    markSaved();
+    return true;
+}
+
+bool Session::hasUnsavedChanges() const
+{
+    return !m_workingCopyPath.isEmpty() && fileChangeCounter(m_workingCopyPath) != m_savedCounter;
+}
+
+void Session::markSaved()
+{
+    m_savedCounter = fileChangeCounter(m_workingCopyPath);
+    writeOriginRecord(m_workingCopyPath, m_documentFilePath, m_savedCounter);
+}
+
+void Session::saveDocumentFile(const QString &target, const ProgressFn &progress)
+{
+    zuva::saveDocumentFile(m_connection, target, m_workingCopyPath + QStringLiteral(".snapshot"),
+                           progress);
+    m_documentFilePath = target;
+    markSaved();
+}
+
+void Session::removeWorkingCopy()
+{
+    if (m_workingCopyPath.isEmpty())
+        return;
+    m_connection.close();
+    m_dataSource.connection().close();
+    zuva::removeWorkingCopy(m_workingCopyPath);
+    m_workingCopyPath.clear();
 }
 
 } // namespace zuva

@@ -4,8 +4,10 @@
 #include "store/DataSource.h"
 #include "store/Database.h"
 #include "store/OpenDocument.h"
+#include "store/Snapshot.h"
 
 #include <QString>
+#include <functional>
 
 namespace zuva {
 
@@ -28,8 +30,22 @@ public:
 
     // Unpacks a document file into the working copy and points both connections at it. The
     // previous copy is replaced only once the new one reads as a document database, so a bad
-    // file leaves the session where it was. Errors throw zuva::Error.
-    void openDocumentFile(const QString &path, const QString &workingCopy);
+    // file leaves the session where it was. `beforeReplace` runs once the new file is known to
+    // open, before the previous copy goes; when it returns false nothing changes and the call
+    // returns false. Errors throw zuva::Error.
+    bool openDocumentFile(const QString &path, const QString &workingCopy,
+                          const std::function<bool()> &beforeReplace = {});
+
+    // Whether the working copy holds writes that are in no document file: writes of any
+    // connection since it was opened or last saved.
+    bool hasUnsavedChanges() const;
+    // The working copy now matches its document file.
+    void markSaved();
+    // Saves the working copy into a document file (see saveDocumentFile), which then becomes
+    // the session's document file. Errors throw zuva::Error and change nothing.
+    void saveDocumentFile(const QString &target, const ProgressFn &progress = {});
+    // The run ends: the connections close and the working copy with its files is removed.
+    void removeWorkingCopy();
     const QString &documentFilePath() const { return m_documentFilePath; } // the .zvd file
     const QString &workingCopyPath() const { return m_workingCopyPath; } // its unpacked copy
 
@@ -50,6 +66,7 @@ private:
     Settings m_settings {m_connection, m_dataSource, m_document};
     QString m_documentFilePath;
     QString m_workingCopyPath;
+    quint32 m_savedCounter = 0;
 };
 
 } // namespace zuva

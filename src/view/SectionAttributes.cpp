@@ -27,6 +27,8 @@ SectionAttributes SectionAttributes::read(Connection &db, int sectionId)
 
 void SectionAttributes::store(Connection &db, int sectionId) const
 {
+    if (read(db, sectionId) == *this)
+        return;
     Query q(db);
     q.openTable(QStringLiteral("Article"), QStringLiteral("ID=?"), {sectionId});
     if (q.eof())

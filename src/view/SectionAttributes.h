@@ -17,7 +17,10 @@ struct SectionAttributes
     bool wrap = true;
     bool titalFlag = true;
 
+    bool operator==(const SectionAttributes &) const = default;
+
     static SectionAttributes read(Connection &db, int sectionId);
+    // Writes nothing when the row holds these attributes already: storing is no change then.
     void store(Connection &db, int sectionId) const;
 
     // The size box holds text such as "10.5": stored as the nearest whole number of points.

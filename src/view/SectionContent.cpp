@@ -29,6 +29,16 @@ SectionContent readSectionContent(Connection &db, int sectionId)
     return content;
 }
 
+void storeSectionContent(Connection &db, int sectionId, const QString &tital,
+                         const std::optional<QByteArray> &body)
+{
+    if (body)
+        db.execute(QStringLiteral("UPDATE Article SET Tital=?, Content=? WHERE ID=?"),
+                   {tital, packBytes(*body), sectionId});
+    else
+        db.execute(QStringLiteral("UPDATE Article SET Tital=? WHERE ID=?"), {tital, sectionId});
+}
+
 QString bodyPlainText(const QByteArray &body)
 {
     if (!body.startsWith("BDOC"))

@@ -21,6 +21,11 @@ struct SectionContent
 // unpacked is reported as damaged and shown empty.
 SectionContent readSectionContent(Connection &db, int sectionId);
 
+// Stores a section's title and, when given, its unpacked body (packed here) into its row.
+// A body left out keeps what is stored: the reader writes no Word body.
+void storeSectionContent(Connection &db, int sectionId, const QString &tital,
+                         const std::optional<QByteArray> &body);
+
 // The text of an unpacked body, for search, statistics and export: a Word body ("BDOC" header)
 // through the Word reader, anything else through the RTF reader. A Word body that cannot be read
 // has no text; nothing here throws.

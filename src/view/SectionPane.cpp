@@ -9,6 +9,7 @@
 #include "common/PubFuns.h"
 #include "common/Shell.h"
 #include "outline/FindBar.h"
+#include "rtf/RtfWriter.h"
 #include "outline/TreeImages.h"
 #include "session/Session.h"
 #include "word/WordApplication.h"
@@ -280,8 +281,18 @@ void SectionPane::clear()
 
 void SectionPane::TreeView1Change(const QModelIndex &node)
 {
-    if (!node.isValid() || !m_tree.GotoNodeRow(node))
+    if (m_returning || !node.isValid())
         return;
+    if (m_sectionId != 0 && SectionTree::idOf(node) != m_sectionId && !leaveSection()) {
+        // Back to the section that was typed into, without loading it again.
+        m_returning = true;
+        select(m_shownNode);
+        m_returning = false;
+        return;
+    }
+    if (!m_tree.GotoNodeRow(node))
+        return;
+    m_shownNode = node;
     m_sectionId = m_tree.query().field(QStringLiteral("ID")).asInteger();
     const bool isRoot = !node.parent().isValid();
     if (m_view->property("autoExpand").toBool())
@@ -448,13 +459,71 @@ void SectionPane::CheckArticleModified()
                 setModified(true);
         } catch (const Error &) { }
     }
-    if (m_modified) {
-        const Answer answer = dialogs().message(
-            dialogParent(), tr("提示"), tr("文件已被修改，保存？"), Buttons::YesNo, Icon::Question);
-        // Saving belongs to the authoring product: the reader writes no section here.
-        Q_UNUSED(answer);
-    }
+    const bool save = m_modified
+        && dialogs().message(dialogParent(), tr("提示"), tr("文件已被修改，保存？"),
+                             Buttons::YesNo, Icon::Question)
+            == Answer::Yes;
     Button5Click();
+    if (save) {
+        WaitCursor wait;
+        emit saveRequested();
+    }
+}
+
+bool SectionPane::sectionEdited() const
+{
+    if (m_sectionId == 0)
+        return false;
+    if (m_title->isModified())
+        return true;
+    if (m_session.settings().editorChoice() == Editor::BuiltIn)
+        return m_richEdit->document()->isModified();
+    try {
+        return m_hosted && !m_hosted->saved();
+    } catch (const Error &) {
+        return false;
+    }
+}
+
+bool SectionPane::storeSection()
+{
+    if (!sectionEdited())
+        return true;
+    const bool richText = m_session.settings().editorChoice() == Editor::BuiltIn;
+    std::optional<QByteArray> body;
+    if (richText && m_richEdit->document()->isModified())
+        body = RtfWriter::write(*m_richEdit->document());
+    const bool wordTyped = !richText && m_hosted && !m_hosted->saved();
+    storeSectionContent(m_session.connection(), m_sectionId, m_title->text(), body);
+    m_title->setModified(false);
+    m_richEdit->document()->setModified(false);
+    return !wordTyped;
+}
+
+bool SectionPane::leaveSection()
+{
+    if (!sectionEdited())
+        return true;
+    const Answer answer = dialogs().message(dialogParent(), tr("提示"), tr("栏目已被修改，保存？"),
+                                            Buttons::YesNoCancel, Icon::Question);
+    if (answer == Answer::Cancel)
+        return false;
+    if (answer == Answer::Yes) {
+        try {
+            if (!storeSection())
+                dialogs().message(dialogParent(), tr("提示"), wordBodyNotStored(),
+                                  Buttons::Ok, Icon::Warning);
+        } catch (const Error &e) {
+            showError(e.message());
+            return false;
+        }
+    }
+    return true;
+}
+
+QString SectionPane::wordBodyNotStored()
+{
+    return tr("阅读器不能写入 Word 正文：标题已保存，Word 正文的修改没有保存。");
 }
 
 void SectionPane::Button5Click()

@@ -71,8 +71,15 @@ public:
     int LocateTreeNode(int sectionId);
     // Selects the next node whose title holds the text; -1 when there is none.
     int FindTreeNode(const QString &text, bool forward);
-    // Asks before the document closes and stores the shown section's attributes.
+    // Asks before the document closes and stores the shown section's attributes; Yes asks for
+    // the document file to be saved (saveRequested).
     void CheckArticleModified();
+    // The title or body of the shown section was typed into since it was shown.
+    bool sectionEdited() const;
+    // Stores the typed title and rich-text body into the working copy; false when a changed
+    // Word body had to be left out (the reader writes no Word body). Errors are thrown.
+    bool storeSection();
+    static QString wordBodyNotStored();
     // Stores the attribute boxes into the shown section's row.
     void Button5Click();
     // The closed state: no query, no nodes, nothing shown, the start page up.
@@ -103,6 +110,8 @@ signals:
     // A section is shown: its attachments can be worked on.
     void sectionShown();
     void modifiedChanged(bool modified);
+    // The user answered Yes to saving the changes of the document being closed.
+    void saveRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -120,6 +129,8 @@ private:
     void loadWordBody(const std::optional<QByteArray> &body);
     WordDocument *ensureHostedDocument();
     void REChange();
+    // Asks before typed text would be dropped by showing another section; false to stay.
+    bool leaveSection();
     void CheckBox5Click(bool ticked);
     void showError(const QString &text);
     void placePagePanel(const QRect &rect);
@@ -151,6 +162,8 @@ private:
     WordDocument *m_hosted = nullptr;
     QString m_wordDocName;
     int m_sectionId = 0;
+    QPersistentModelIndex m_shownNode;
+    bool m_returning = false;
     bool m_loading = false;
     bool m_modified = false;
     double m_leftMarginMm = 20;

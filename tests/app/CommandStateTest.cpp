@@ -10,6 +10,8 @@ const Command documentCommands[] = {Command::Close,   Command::AffixList, Comman
                                     Command::Preview, Command::Print,     Command::FindText};
 const Command sectionCommands[]
     = {Command::CYCX, Command::CYFC, Command::HANQ, Command::ExpandTree, Command::FindSection};
+const Command fileCommands[] = {Command::Open,  Command::FindNext, Command::Search,
+                                Command::Setup, Command::Save,     Command::SaveAs};
 
 } // namespace
 
@@ -20,10 +22,15 @@ TEST(CommandState, FollowsTheSession)
         EXPECT_FALSE(state.enabled(c)) << state.objectName(c).toStdString();
     for (Command c : sectionCommands)
         EXPECT_FALSE(state.enabled(c));
-    for (Command c :
-         {Command::Load, Command::Open, Command::FindNext, Command::Search, Command::Setup,
-          Command::ShowAffix, Command::Help, Command::About, Command::Exit})
+    // Without a document file only opening one is offered, beside help and the end.
+    for (Command c : fileCommands)
+        EXPECT_FALSE(state.enabled(c)) << state.objectName(c).toStdString();
+    for (Command c : {Command::Load, Command::ShowAffix, Command::Help, Command::About,
+                      Command::Exit})
         EXPECT_TRUE(state.enabled(c));
+    state.setFileOpen(true);
+    for (Command c : fileCommands)
+        EXPECT_TRUE(state.enabled(c)) << state.objectName(c).toStdString();
 
     state.SetBtn();
     for (Command c : documentCommands)
@@ -47,6 +54,9 @@ TEST(CommandState, FollowsTheSession)
     for (Command c : sectionCommands)
         EXPECT_FALSE(state.enabled(c));
     EXPECT_TRUE(state.enabled(Command::Load));
+    EXPECT_TRUE(state.enabled(Command::Save)) << "the document file is still open";
+    state.setFileOpen(false);
+    EXPECT_FALSE(state.enabled(Command::Save));
 }
 
 TEST(CommandState, EditorChoiceDecidesVisibility)

@@ -117,7 +117,7 @@ private slots:
         for (QAction *a : h.form.findChild<QToolBar *>("ToolBar1")->actions())
             toolbar.append(a->isSeparator() ? "-" : a->toolTip());
         QCOMPARE(toolbar,
-                 QStringList({"打开文档文件...", "选择文档资料...", "-", "本地搜索",
+                 QStringList({"打开文档文件...", "选择文档资料...", "保存文档", "-", "本地搜索",
                               "显示文档资料附件列表", "-", "打印当前栏目...", "打印预览...",
                               "在正文中查找...", "-", "成语释义", "持意反查", "汉字字典", "-",
                               "系统缺省参数", "提示"}));
@@ -129,7 +129,7 @@ private slots:
             menus.append(menu->text() + ":" + items.join(u'|'));
         }
         QCOMPARE(menus,
-                 QStringList({"文件:打开...|-|关闭当前文档|-|文档资料附件列表|-|页面设置|"
+                 QStringList({"文件:打开...|保存文档|另存为...|-|关闭当前文档|-|文档资料附件列表|-|页面设置|"
                               "当前栏目预览/打印...|打印当前栏目...|-|结束程序",
                               "搜索:本地搜索", "设置和工具:系统缺省参数|-|显示附件窗口",
                               "提示:操作手册|-|关于..."}));
@@ -143,8 +143,10 @@ private slots:
             QVERIFY(!h.form.findChild<QAction *>(CommandState::objectName(c))->isEnabled());
         QVERIFY(!h.form.findChild<QWidget *>("SpeedButton1")->isEnabled());
         QVERIFY(!h.action("actCYCX")->isEnabled());
+        // No document file yet: opening one is offered, not what needs one.
         QVERIFY(h.action("actLoad")->isEnabled());
-        QVERIFY(h.action("actFindNext")->isEnabled());
+        for (const char *name : {"actOpen", "actFindNext", "actSearch", "actSetup", "actSave"})
+            QVERIFY2(!h.action(name)->isEnabled(), name);
     }
 
     void clipboardHandOff_data()
@@ -295,7 +297,7 @@ private slots:
         script.add(answer("提示", Answer::No));
         h.action("actLoad")->trigger();
         QCOMPARE(script.askedTitles().mid(1), QStringList({"打开", "提示"}));
-        QCOMPARE(script.asked().at(2).text, QString("文件已被修改，保存？"));
+        QVERIFY(script.asked().at(2).text.contains("有尚未保存的修改"));
         QVERIFY(!h.session.isDocumentOpen());
         QCOMPARE(h.form.statusText(2), QString());
         QCOMPARE(h.form.statusText(1), "  文档文件：" + b);

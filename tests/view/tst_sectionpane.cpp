@@ -285,22 +285,25 @@ private slots:
 
     void typingRaisesTheMarkerAndCloseAsks()
     {
-        ScriptedDialogs script({{.title = "提示", .answer = Answer::Yes}});
+        ScriptedDialogs script({{.title = "提示", .answer = Answer::No},
+                                {.title = "提示", .answer = Answer::No}});
         Harness h(*m_library);
         h.open("书", m_library->folder);
         QTest::keyClicks(h.form.sections().titleEdit(), "x");
         QCOMPARE(h.form.statusText(2), QString("Modified"));
+        // Showing another section asks; No drops the typing.
         h.form.sections().LocateTreeNode(m_library->chapter);
-        // showing another section drops the typing
+        QCOMPARE(script.asked().at(0).text, QString("栏目已被修改，保存？"));
         QCOMPARE(h.form.statusText(2), QString());
         QTest::keyClicks(h.form.sections().richEdit(), "y");
         QCOMPARE(h.form.statusText(2), QString("Modified"));
         h.form.CloseArticle();
-        QCOMPARE(script.askedTitles(), QStringList({"提示"}));
+        QCOMPARE(script.asked().at(1).text, QString("文件已被修改，保存？"));
+        QCOMPARE(script.pending(), 0);
         Query q(h.session.connection());
         q.open("SELECT Tital FROM Article WHERE ID=?", {m_library->root});
-        // titles are not stored
         QCOMPARE(q.field(0).asString(), QString("书名"));
+        QVERIFY(!h.session.hasUnsavedChanges());
     }
 
     void attributesFollowTheShownSectionOnly()
