@@ -109,7 +109,8 @@ void saveDocumentFile(Connection &workingCopy, const QString &target, const QStr
     const QFileInfo info(target);
     if (!info.dir().exists())
         throw Error(tr("无法保存：文件夹 %1 不存在").arg(info.absolutePath()));
-    if (info.exists() && !info.isWritable())
+    // The owner's write permission counts even for a user whom the system lets write anyway.
+    if (info.exists() && (!info.isWritable() || !(info.permissions() & QFile::WriteOwner)))
         throw Error(tr("无法保存：文档文件 %1 是只读的").arg(target));
 
     QFile::remove(scratch);
