@@ -31,10 +31,7 @@ public:
         : m_file(path)
         , m_count(count)
     { }
-    bool open(OpenMode mode) override
-    {
-        return m_file.open(mode) && QIODevice::open(mode);
-    }
+    bool open(OpenMode mode) override { return m_file.open(mode) && QIODevice::open(mode); }
     qint64 size() const override { return m_file.size(); }
     bool seek(qint64 pos) override { return QIODevice::seek(pos) && m_file.seek(pos); }
     QString fileError() const { return m_file.errorString(); }
@@ -130,8 +127,11 @@ void saveDocumentFile(Connection &workingCopy, const QString &target, const QStr
     if (!out.open(QIODevice::WriteOnly))
         throw Error(tr("无法保存到 %1：%2").arg(target, out.errorString()));
 
+    // The snapshot is checked while it is packed, one on each core; a damaged one is never
+    // renamed over the document file.
     std::atomic<qint64> packed {0};
     auto work = std::async(std::launch::async, [&] { packInto(out, scratch, packed); });
+    auto check = std::async(std::launch::async, [&] { checkDatabaseFile(scratch); });
     while (work.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready) {
         if (progress)
             progress(copyPart
@@ -141,6 +141,7 @@ void saveDocumentFile(Connection &workingCopy, const QString &target, const QStr
     }
     try {
         work.get();
+        check.get();
         keepBackup(target);
     } catch (...) {
         out.cancelWriting();

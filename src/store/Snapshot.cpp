@@ -18,7 +18,7 @@ QString tr(const char *text)
 // Pages copied per step: small enough that progress moves, large enough to cost nothing.
 constexpr int pagesPerStep = 1024;
 
-// Closes the copy's handle on every way out.
+// Closes a handle on every way out.
 struct CopyHandle
 {
     sqlite3 *db = nullptr;
@@ -70,15 +70,29 @@ void snapshotDatabase(Connection &source, const QString &target, const ProgressF
                                 | SQLITE_OPEN_EXRESCODE,
                             nullptr)
             != SQLITE_OK)
-            throw DatabaseError(tr("无法创建 %1：%2")
-                                    .arg(target, QString::fromUtf8(sqlite3_errmsg(copy.db))));
+            throw DatabaseError(
+                tr("无法创建 %1：%2").arg(target, QString::fromUtf8(sqlite3_errmsg(copy.db))));
+        // A scratch copy needs no journal and no flush to disk: it is made again if lost.
+        sqlite3_exec(copy.db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
+                     nullptr);
         copyPages(source.handle(), copy.db, progress);
-        checkIntegrity(copy.db);
     } catch (...) {
         QFile::remove(target);
         QFile::remove(target + QStringLiteral("-journal"));
         throw;
     }
+}
+
+void checkDatabaseFile(const QString &path)
+{
+    CopyHandle file;
+    const QByteArray name = QFile::encodeName(path);
+    if (sqlite3_open_v2(name.constData(), &file.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
+                        nullptr)
+        != SQLITE_OK)
+        throw DatabaseError(
+            tr("无法打开 %1：%2").arg(path, QString::fromUtf8(sqlite3_errmsg(file.db))));
+    checkIntegrity(file.db);
 }
 
 quint32 fileChangeCounter(const QString &path)

@@ -11,6 +11,7 @@
 #include "view/SectionContent.h"
 #include "view/SectionPane.h"
 #include "word/WordApplication.h"
+#include "word/WordBody.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -45,6 +46,13 @@ QString makeLibrary(const QString &path)
     const int storyRoot = writer.addSection(story, {.caption = "故事"});
     const int storm = writer.addSection(story, {.pid = storyRoot, .order = 2, .caption = "风暴"});
     writer.addSection(story, {.pid = storm, .order = 1, .caption = "获救"});
+    // A Word body, shown in the Word editor.
+    QFile doc(QStringLiteral(ZUVA_SAMPLES_DIR "/word/chunri/01-xuyan.doc"));
+    doc.open(QIODevice::ReadOnly);
+    const LibraryWriter::Document words {"文稿", folder, "", "2", {}};
+    const int wordRoot = writer.addSection(
+        words, {.caption = "文稿", .tital = "序", .body = wrapWordBody(doc.readAll())});
+    writer.setConfig(wordRoot, {.editer = "2"});
     writer.setConfig(-1, {});
     lib.db.close();
     PackFile(lib.path, path);
@@ -141,6 +149,27 @@ private slots:
         SectionTree tree(stored.db);
         tree.LoadTree("Article", 1, "故事");
         QVERIFY(!tree.findNode(tree.firstNode(), SectionTree::positionErrorText(), true).isValid());
+    }
+
+    void aChangedWordBodyIsNotWrittenAndTheUserIsTold()
+    {
+        WordApplication::setFailStartForTesting(false);
+        ScriptedDialogs script;
+        Harness h(m_dir->path());
+        h.form.setArguments({m_file});
+        h.form.FormShow();
+        h.form.beginArticle("文稿", 1);
+        h.form.finishArticle(h.form.loadArticleTree("文稿", 1));
+        const QByteArray body = *Stored(m_file).section("文稿").body;
+        QTest::keyClicks(h.form.sections().wordView(), "x");
+        QTest::keyClicks(h.form.sections().titleEdit(), "y");
+        QVERIFY(h.form.actSaveExecute());
+        QCOMPARE(script.askedTitles(), QStringList({"提示"}));
+        QCOMPARE(script.asked().at(0).text, SectionPane::wordBodyNotStored());
+        Stored stored(m_file);
+        QCOMPARE(stored.section("文稿").tital, QString("序y"));
+        QCOMPARE(*stored.section("文稿").body, body);
+        WordApplication::setFailStartForTesting(true);
     }
 
     void saveAsTakesTheChosenFile()
