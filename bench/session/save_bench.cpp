@@ -14,6 +14,9 @@
 #include <benchmark/benchmark.h>
 #include <fstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
+#include <zlib.h>
 
 using namespace zuva;
 
@@ -86,13 +89,40 @@ void BM_SaveDocumentFile(benchmark::State &state)
     state.counters["packed_MiB"] = double(QFile(target).size()) / (1024 * 1024);
 }
 
-// What any save must do at least: pack the database file at the format's level.
+// What any save must do at least: pack the database file at the format's level, as one zlib
+// stream on one core, into a file.
 void BM_PlainPack(benchmark::State &state)
 {
     BigLibrary &library = bigLibrary();
-    const QString target = library.dir.filePath("plain.zvd");
-    for (auto _ : state)
-        PackFile(library.path, target);
+    const QByteArray source = library.path.toLocal8Bit();
+    const QByteArray target = library.dir.filePath("plain.zvd").toLocal8Bit();
+    std::vector<char> in(256 * 1024);
+    std::vector<char> out(256 * 1024);
+    for (auto _ : state) {
+        FILE *src = fopen(source.constData(), "rb");
+        FILE *dst = fopen(target.constData(), "wb");
+        const qint64 size = QFile(library.path).size();
+        fwrite(&size, 1, 8, dst);
+        z_stream z {};
+        deflateInit(&z, Z_BEST_COMPRESSION);
+        int flush = Z_NO_FLUSH;
+        do {
+            z.avail_in = uInt(fread(in.data(), 1, in.size(), src));
+            flush = feof(src) ? Z_FINISH : Z_NO_FLUSH;
+            z.next_in = reinterpret_cast<Bytef *>(in.data());
+            do {
+                z.next_out = reinterpret_cast<Bytef *>(out.data());
+                z.avail_out = uInt(out.size());
+                deflate(&z, flush);
+                fwrite(out.data(), 1, out.size() - z.avail_out, dst);
+            } while (z.avail_out == 0);
+        } while (flush != Z_FINISH);
+        deflateEnd(&z);
+        fflush(dst);
+        fsync(fileno(dst));
+        fclose(dst);
+        fclose(src);
+    }
     state.SetBytesProcessed(state.iterations() * QFile(library.path).size());
 }
 

@@ -1,6 +1,7 @@
 #include "PackedForm.h"
 
 #include "Error.h"
+#include "ParallelDeflate.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -99,6 +100,10 @@ void deflatePacked(QIODevice &in, QIODevice &out)
     char header[headerSize];
     qToLittleEndian<qint64>(in.size(), header);
     writeAll(out, header, headerSize);
+    if (in.size() - in.pos() > parallelDeflateThreshold) {
+        deflateParallel(in, out);
+        return;
+    }
 
     ZStream z(ZStream::Deflate);
     std::array<char, chunkSize> inBuf;

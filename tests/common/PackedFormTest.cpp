@@ -107,3 +107,31 @@ TEST(PackedForm, PackFileMatchesPackStream)
     PackFile(dir.filePath("db"), dir.filePath("out.zvd"));
     EXPECT_EQ(readFile(dir.filePath("out.zvd")), packBytes(content));
 }
+
+TEST(PackedForm, LargeInputsPackedOnEveryCoreReadBackWhole)
+{
+    const QByteArray text
+        = QByteArray("雨是江南的魂。没有雨，这些白墙黑瓦不过是些房子罢了。").repeated(9000);
+    struct Case
+    {
+        const char *what;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        // Repeats reach back across piece boundaries: the primed pieces must still agree.
+        {"text just past the threshold", text.repeated(20).left(4 * 1024 * 1024 + 1)},
+        {"whole pieces", text.repeated(20).left(5 * 1024 * 1024)},
+        {"noise and text", randomBytes(3 * 1024 * 1024, 9) + text.repeated(8)},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        ASSERT_TRUE(writeFile(dir.filePath("db"), c.content)) << c.what;
+        PackFile(dir.filePath("db"), dir.filePath("out.zvd"));
+        const QByteArray packed = readFile(dir.filePath("out.zvd"));
+        EXPECT_LT(packed.size(), c.content.size()) << c.what;
+        EXPECT_EQ(unpackBytes(packed), c.content) << c.what;
+        UnpackFile(dir.filePath("out.zvd"), dir.filePath("back"));
+        EXPECT_EQ(readFile(dir.filePath("back")), c.content) << c.what;
+        EXPECT_EQ(packBytes(c.content), packed) << c.what << ": one way to pack";
+    }
+}

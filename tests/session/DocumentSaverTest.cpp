@@ -232,3 +232,13 @@ TEST(WorkingCopies, LeftoverCopiesAreFoundByTheirRecord)
     EXPECT_FALSE(QFile::exists(leftover));
     EXPECT_FALSE(QFile::exists(leftover + ".origin"));
 }
+
+TEST(DocumentSaver, ADocumentFileDeletedWhileOpenIsWrittenAnew)
+{
+    OpenFile f;
+    f.change("乙");
+    QFile::remove(f.file);
+    f.session.saveDocumentFile(f.file);
+    EXPECT_EQ(OpenFile::caption(f.file), "乙");
+    EXPECT_FALSE(QFile::exists(backupPathFor(f.file))) << "there was nothing to keep";
+}
