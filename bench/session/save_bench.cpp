@@ -2,6 +2,7 @@
 // format's level. Run: build/bench/session/save_bench
 // ZUVA_BENCH_MB sets the size of the database (default 200).
 
+#include "PeakMemory.h"
 #include "common/ConnectionString.h"
 #include "common/PackedForm.h"
 #include "session/DocumentSaver.h"
@@ -21,17 +22,6 @@
 using namespace zuva;
 
 namespace {
-
-long peakKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return 0;
-}
 
 // A library database of ZUVA_BENCH_MB megabytes: sections whose stored bodies are text-like,
 // one in eight incompressible, like a library with pictures.

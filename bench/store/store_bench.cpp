@@ -2,6 +2,7 @@
 // connection with the version check. Run: build/bench/store/store_bench
 // ZUVA_BENCH_MB sets the size of the unpacked document (default 200).
 
+#include "PeakMemory.h"
 #include "common/ConnectionString.h"
 #include "common/PackedForm.h"
 #include "store/DataSource.h"
@@ -12,27 +13,15 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <zlib.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <fstream>
 #include <string>
+#include <zlib.h>
 
 using namespace zuva;
 
 namespace {
-
-long peakKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return 0;
-}
 
 // A document file whose unpacked size is ZUVA_BENCH_MB megabytes: text-like pages with some
 // incompressible ones, like a library with pictures. Written in pieces, packed by streaming.
@@ -48,9 +37,10 @@ struct BigDocument
         QFile out(raw);
         out.open(QIODevice::WriteOnly);
         QRandomGenerator rng(42);
-        const QByteArray text = QStringLiteral("雨是江南的魂。没有雨，这些白墙黑瓦不过是些房子罢了。 ")
-                                    .toUtf8()
-                                    .repeated(64);
+        const QByteArray text
+            = QStringLiteral("雨是江南的魂。没有雨，这些白墙黑瓦不过是些房子罢了。 ")
+                  .toUtf8()
+                  .repeated(64);
         QByteArray page(4096, Qt::Uninitialized);
         for (qint64 written = 0; written < mb * 1024 * 1024; written += page.size()) {
             if (rng.bounded(8) == 0) {

@@ -96,8 +96,7 @@ private slots:
     {
         ScriptedDialogs script;
         Harness h(m_dir->path());
-        h.form.setArguments({m_file});
-        h.form.FormShow();
+        h.start(m_file);
         h.openDocument("书");
         const QByteArray before = readFile(m_file);
         QCOMPARE(h.action("actSave")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
@@ -123,8 +122,7 @@ private slots:
     {
         ScriptedDialogs script({answer("提示", Answer::Yes)});
         Harness h(m_dir->path());
-        h.form.setArguments({m_file});
-        h.form.FormShow();
+        h.start(m_file);
         h.openDocument("书");
         QTest::keyClicks(h.form.sections().titleEdit(), "x");
         h.action("actClose")->trigger();
@@ -137,8 +135,7 @@ private slots:
     {
         ScriptedDialogs script({answer("提示", Answer::Yes)});
         Harness h(m_dir->path());
-        h.form.setArguments({m_file});
-        h.form.FormShow();
+        h.start(m_file);
         h.openDocument("故事");
         QCOMPARE(script.askedTitles(), QStringList({"提示"}));
         QVERIFY(h.session.pendingChange);
@@ -156,8 +153,7 @@ private slots:
         WordApplication::setFailStartForTesting(false);
         ScriptedDialogs script;
         Harness h(m_dir->path());
-        h.form.setArguments({m_file});
-        h.form.FormShow();
+        h.start(m_file);
         h.form.beginArticle("文稿", 1);
         h.form.finishArticle(h.form.loadArticleTree("文稿", 1));
         const QByteArray body = *Stored(m_file).section("文稿").body;
@@ -176,8 +172,7 @@ private slots:
     {
         ScriptedDialogs script;
         Harness h(m_dir->path());
-        h.form.setArguments({m_file});
-        h.form.FormShow();
+        h.start(m_file);
         const QString other = m_dir->filePath("副本");
         script.add(choose(other));
         h.action("actSaveAs")->trigger();
@@ -191,8 +186,7 @@ private slots:
     {
         ScriptedDialogs script;
         Harness h(m_dir->path());
-        h.form.setArguments({m_file});
-        h.form.FormShow();
+        h.start(m_file);
         h.openDocument("书");
         QTest::keyClicks(h.form.sections().titleEdit(), "x");
         const QByteArray before = readFile(m_file);
@@ -209,8 +203,7 @@ private slots:
     {
         ScriptedDialogs script({answer("提示", Answer::Cancel), answer("提示", Answer::Yes)});
         Harness h(m_dir->path());
-        h.form.setArguments({m_file});
-        h.form.FormShow();
+        h.start(m_file);
         h.openDocument("书");
         SectionPane &pane = h.form.sections();
         const int root = pane.currentSectionId();
@@ -234,8 +227,7 @@ private slots:
     {
         ScriptedDialogs script;
         Harness h(m_dir->path());
-        h.form.setArguments({m_file});
-        h.form.FormShow();
+        h.start(m_file);
         h.openDocument("书");
         QTest::keyClicks(h.form.sections().titleEdit(), "x");
         const QString other = makeDocumentFile(m_dir->filePath("b.zvd"), "乙");
@@ -260,8 +252,7 @@ private slots:
     {
         ScriptedDialogs script;
         Harness h(m_dir->path());
-        h.form.setArguments({m_file});
-        h.form.FormShow();
+        h.start(m_file);
         h.openDocument("书");
         const QString bad = m_dir->filePath("bad.zvd");
         QVERIFY(writeFile(bad, "no document file"));
@@ -278,8 +269,7 @@ private slots:
     {
         ScriptedDialogs script;
         Harness h(m_dir->path());
-        h.form.setArguments({m_dir->filePath("missing.zvd")});
-        h.form.FormShow();
+        h.start(m_dir->filePath("missing.zvd"));
         QCOMPARE(script.askedTitles(), QStringList({"错误"}));
         QVERIFY(h.action("actLoad")->isEnabled());
         for (const char *name : {"actOpen", "actSave", "actSaveAs", "actSearch", "actSetup"})
@@ -293,8 +283,7 @@ private slots:
     {
         ScriptedDialogs script;
         Harness h(m_dir->path());
-        h.form.setArguments({m_file});
-        h.form.FormShow();
+        h.start(m_file);
         h.openDocument("书");
         const QString copy = h.session.workingCopyPath();
         QVERIFY(QFile::exists(copy + ".origin"));
@@ -308,8 +297,7 @@ private slots:
         QVERIFY(!QFile::exists(copy + ".origin"));
 
         Harness again(m_dir->path());
-        again.form.setArguments({m_file});
-        again.form.FormShow();
+        again.start(m_file);
         again.openDocument("书");
         QTest::keyClicks(again.form.sections().titleEdit(), "x");
         script.add(answer("提示", Answer::Cancel));
@@ -338,8 +326,7 @@ private slots:
         }
         ScriptedDialogs script({answer("提示", Answer::Yes)});
         Harness h(m_dir->path());
-        h.form.setArguments({m_file});
-        h.form.FormShow();
+        h.start(m_file);
         QVERIFY(script.asked().at(0).text.contains(m_file));
         QVERIFY(!QFile::exists(leftover));
         QCOMPARE(Stored(m_file).section("书").tital, QString("留下的"));

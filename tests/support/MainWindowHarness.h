@@ -40,6 +40,12 @@ struct Harness
         };
     }
     QAction *action(const char *name) { return form.findChild<QAction *>(name); }
+    // The session start with a document file as the program's argument.
+    void start(const QString &documentFile)
+    {
+        form.setArguments({documentFile});
+        form.FormShow();
+    }
     // What the library dialog does when the user opens a document.
     void openDocument(const QString &name)
     {
