@@ -7,9 +7,14 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zuva {
@@ -81,7 +86,55 @@ AttributesTab::AttributesTab(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(body);
     layout->addWidget(title, 1);
+    layout->addWidget(buildStatistics());
     layout->addWidget(m_button5);
+}
+
+QGroupBox *AttributesTab::buildStatistics()
+{
+    auto *group = named(new QGroupBox(tr(" 印刷符号统计 ")), "GroupBox4");
+    auto *grid = new QGridLayout(group);
+    m_speedButton8 = named(new QToolButton(group), "SpeedButton8");
+    m_speedButton8->setText(tr("符号合计"));
+    m_speedButton8->setToolTip(tr("刷新统计数据"));
+    connect(m_speedButton8, &QToolButton::clicked, this, &AttributesTab::statisticsRequested);
+    const char *names[6] = {"Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11"};
+    const QString labels[6]
+        = {QString(), tr("汉字"), tr("字符"), tr("标题"), tr("正文"), tr("行数")};
+    for (int i = 0; i < 6; ++i) {
+        m_statistics[i] = named(new QLineEdit(QStringLiteral("0"), group), names[i]);
+        m_statistics[i]->setReadOnly(true);
+        m_statistics[i]->setMaximumWidth(80);
+        if (i == 0)
+            grid->addWidget(m_speedButton8, 0, 0);
+        else
+            grid->addWidget(new QLabel(labels[i], group), i, 0);
+        grid->addWidget(m_statistics[i], i, 1);
+    }
+    m_memo1 = named(new QPlainTextEdit(group), "Memo1");
+    m_memo1->setPlainText(tr("用于与字词典\n程序传递数据"));
+    m_memo1->hide();
+    return group;
+}
+
+void AttributesTab::showStatistics(const SectionStatistics &s)
+{
+    const int values[6] = {s.total, s.chinese, s.characters, s.title, s.body, s.lines};
+    for (int i = 0; i < 6; ++i)
+        m_statistics[i]->setText(QString::number(values[i]));
+}
+
+void AttributesTab::showLines(int lines)
+{
+    m_statistics[5]->setText(QString::number(lines));
+}
+
+SectionStatistics AttributesTab::statistics() const
+{
+    auto value = [this](int i) {
+        return m_statistics[i]->text().toInt();
+    };
+    return {value(0), value(1), value(2), value(3), value(4), value(5)};
 }
 
 void AttributesTab::prepareFor(bool isRoot)

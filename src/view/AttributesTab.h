@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SectionAttributes.h"
+#include "SectionStatistics.h"
 
 #include <QWidget>
 
@@ -8,7 +9,10 @@ class QCheckBox;
 class QComboBox;
 class QFontComboBox;
 class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 
 namespace zuva {
 
@@ -28,6 +32,13 @@ public:
     // What the boxes hold now; a size that is no number throws.
     SectionAttributes attributes() const;
 
+    // The six statistics boxes (Edit6 to Edit11).
+    void showStatistics(const SectionStatistics &statistics);
+    void showLines(int lines); // Edit11 alone
+    SectionStatistics statistics() const;
+    // Memo1: the hidden memo that carries a selection to the statistics and the dictionaries.
+    QPlainTextEdit *memo() const { return m_memo1; }
+
     static QStringList titleSizes();
     // The colour box: the standard colours by name, then the section's own when it is none of them.
     static QList<QPair<QString, int>> standardColors();
@@ -36,9 +47,11 @@ signals:
     void outflagClicked(bool ticked); // CheckBox5Click
     void wrapClicked(bool ticked); // CheckBox8Click
     void storeRequested(); // Button5Click
+    void statisticsRequested(); // SpeedButton8Click
 
 private:
     void selectColor(int value);
+    QGroupBox *buildStatistics();
 
     QCheckBox *m_checkBox5 = nullptr;
     QCheckBox *m_checkBox8 = nullptr;
@@ -48,6 +61,9 @@ private:
     QComboBox *m_comboBox2 = nullptr;
     QComboBox *m_colorBox1 = nullptr;
     QPushButton *m_button5 = nullptr;
+    QToolButton *m_speedButton8 = nullptr;
+    QLineEdit *m_statistics[6] = {}; // Edit6 .. Edit11
+    QPlainTextEdit *m_memo1 = nullptr;
 };
 
 } // namespace zuva

@@ -9,17 +9,20 @@
 #include "common/PubFuns.h"
 #include "common/Shell.h"
 #include "outline/FindBar.h"
-#include "rtf/RtfWriter.h"
 #include "outline/TreeImages.h"
+#include "rtf/RtfWriter.h"
 #include "session/Session.h"
 #include "word/WordApplication.h"
+#include "word/WordDocument.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -79,6 +82,19 @@ SectionPane::SectionPane(Session &session, QObject *parent)
         m_richEdit->setLineWrapMode(ticked ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     });
     connect(m_attributes, &AttributesTab::storeRequested, this, &SectionPane::Button5Click);
+    m_linesTimer.setSingleShot(true);
+    m_linesTimer.setInterval(200);
+    connect(&m_linesTimer, &QTimer::timeout, this, [this] {
+        if (m_session.settings().editorChoice() == Editor::BuiltIn)
+            m_attributes->showLines(displayLines(*m_richEdit->document()));
+    });
+    connect(m_attributes, &AttributesTab::statisticsRequested, this, [this] {
+        try {
+            ActCounter();
+        } catch (const Error &e) {
+            showError(e.message());
+        }
+    });
     connectSettings();
 }
 
@@ -322,6 +338,9 @@ void SectionPane::TreeView1Change(const QModelIndex &node)
         } catch (const Error &) { }
         m_affixTotal->setText(QString::number(countAttachments(db, m_sectionId)));
         m_attributes->showAttributes(SectionAttributes::read(db, m_sectionId));
+        try {
+            ActCounter();
+        } catch (const Error &) { }
     } catch (const Error &e) {
         m_loading = false;
         showError(e.message());
@@ -460,8 +479,8 @@ void SectionPane::CheckArticleModified()
         } catch (const Error &) { }
     }
     const bool save = m_modified
-        && dialogs().message(dialogParent(), tr("提示"), tr("文件已被修改，保存？"),
-                             Buttons::YesNo, Icon::Question)
+        && dialogs().message(dialogParent(), tr("提示"), tr("文件已被修改，保存？"), Buttons::YesNo,
+                             Icon::Question)
             == Answer::Yes;
     Button5Click();
     if (save) {
@@ -511,8 +530,8 @@ bool SectionPane::leaveSection()
     if (answer == Answer::Yes) {
         try {
             if (!storeSection())
-                dialogs().message(dialogParent(), tr("提示"), wordBodyNotStored(),
-                                  Buttons::Ok, Icon::Warning);
+                dialogs().message(dialogParent(), tr("提示"), wordBodyNotStored(), Buttons::Ok,
+                                  Icon::Warning);
         } catch (const Error &e) {
             showError(e.message());
             return false;
@@ -524,6 +543,33 @@ bool SectionPane::leaveSection()
 QString SectionPane::wordBodyNotStored()
 {
     return tr("阅读器不能写入 Word 正文：标题已保存，Word 正文的修改没有保存。");
+}
+
+void SectionPane::ActCounter()
+{
+    if (m_session.settings().editorChoice() == Editor::BuiltIn) {
+        QString body;
+        if (m_richEdit->textCursor().hasSelection()) {
+            // A selection is counted alone, carried through the clipboard and the memo.
+            m_richEdit->copy();
+            QPlainTextEdit *memo = m_attributes->memo();
+            memo->clear();
+            memo->paste();
+            body = memo->toPlainText();
+        } else {
+            body = m_richEdit->toPlainText();
+        }
+        QTextDocument *document = m_richEdit->document();
+        m_attributes->showStatistics(
+            richTextStatistics(m_title->text(), body, displayLines(*document)));
+        // The editor lays a long body out bit by bit after showing it: the line count follows.
+        connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+                &m_linesTimer, qOverload<>(&QTimer::start), Qt::UniqueConnection);
+    } else if (m_hosted) {
+        const WordCount count = m_hosted->countWords();
+        m_attributes->showStatistics(
+            wordStatistics(m_title->text(), count.characters, count.dbcs, count.lines));
+    }
 }
 
 void SectionPane::Button5Click()

@@ -4,6 +4,7 @@
 #include "settings/SettingValues.h"
 
 #include <QObject>
+#include <QTimer>
 #include <memory>
 
 class QLineEdit;
@@ -82,6 +83,8 @@ public:
     static QString wordBodyNotStored();
     // Stores the attribute boxes into the shown section's row.
     void Button5Click();
+    // The statistics of the shown section, by the editor in force; errors are thrown.
+    void ActCounter();
     // The closed state: no query, no nodes, nothing shown, the start page up.
     void clear();
 
@@ -166,6 +169,7 @@ private:
     bool m_returning = false;
     bool m_loading = false;
     bool m_modified = false;
+    QTimer m_linesTimer; // the line count once the layout has moved on
     double m_leftMarginMm = 20;
     int m_lineWidthPx;
 };

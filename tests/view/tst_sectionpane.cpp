@@ -15,11 +15,13 @@
 #include "word/WordDocument.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
 
@@ -136,6 +138,32 @@ class TestSectionPane : public QObject
 private slots:
     void init() { m_library = std::make_unique<Library>(); }
     void cleanup() { m_library.reset(); }
+
+    void statisticsFollowTheShownSection()
+    {
+        ScriptedDialogs script;
+        Harness h(*m_library);
+        h.open("书", m_library->folder);
+        AttributesTab *tab = h.form.sections().attributesTab();
+        // Title 书名, body 书.
+        QCOMPARE(tab->statistics(), (SectionStatistics {3, 3, 0, 2, 1, 1}));
+
+        h.form.sections().LocateTreeNode(m_library->chapter);
+        QCOMPARE(tab->statistics(), (SectionStatistics {13, 1, 12, 1, 12, 1}));
+        // A selection is counted alone, and left on the clipboard; the lines stay the body's.
+        QGuiApplication::clipboard()->setText("earlier");
+        QTextCursor cursor(h.form.sections().richEdit()->document());
+        cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+        h.form.sections().richEdit()->setTextCursor(cursor);
+        tab->findChild<QToolButton *>("SpeedButton8")->click();
+        QCOMPARE(tab->findChild<QLineEdit *>("Edit10")->text(), QString("5"));
+        QCOMPARE(tab->findChild<QLineEdit *>("Edit11")->text(), QString("1"));
+        QCOMPARE(QGuiApplication::clipboard()->text().trimmed(), QString("first"));
+
+        h.form.sections().LocateTreeNode(m_library->empty);
+        QCOMPARE(tab->statistics(), (SectionStatistics {2, 2, 0, 2, 0, 0}));
+        QCOMPARE(script.asked().size(), 0);
+    }
 
     void openingShowsTheFirstSection()
     {
@@ -285,8 +313,8 @@ private slots:
 
     void typingRaisesTheMarkerAndCloseAsks()
     {
-        ScriptedDialogs script({{.title = "提示", .answer = Answer::No},
-                                {.title = "提示", .answer = Answer::No}});
+        ScriptedDialogs script(
+            {{.title = "提示", .answer = Answer::No}, {.title = "提示", .answer = Answer::No}});
         Harness h(*m_library);
         h.open("书", m_library->folder);
         QTest::keyClicks(h.form.sections().titleEdit(), "x");
