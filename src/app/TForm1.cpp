@@ -13,6 +13,7 @@
 #include "view/PageLayout.h"
 #include "view/RichEdit.h"
 #include "view/SectionPane.h"
+#include "word/WordDocument.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QShortcut>
 #include <QSplitter>
@@ -90,6 +92,7 @@ TForm1::TForm1(Session &session, QWidget *parent)
     , m_session(session)
     , m_controller(session, workingCopyPath())
     , m_programFolder(QCoreApplication::applicationDirPath() + u'/')
+    , m_dictionaries(m_programFolder)
     , m_sections(std::make_unique<SectionPane>(session))
 {
     setObjectName(QStringLiteral("TForm1"));
@@ -127,6 +130,7 @@ void TForm1::setProgramFolder(const QString &folder)
 {
     m_programFolder = folder.endsWith(u'/') ? folder : folder + u'/';
     m_sections->setProgramFolder(m_programFolder);
+    m_dictionaries.setProgramFolder(m_programFolder);
 }
 
 QAction *TForm1::action(Command command) const
@@ -282,6 +286,9 @@ void TForm1::connectCommands()
     on(Command::SaveAs, [this] { actSaveAsExecute(); });
     on(Command::Help, [this] { actHelpExecute(); });
     on(Command::Setup, [this] { actSetupExecute(); });
+    on(Command::CYCX, [this] { actCYCXExecute(); });
+    on(Command::CYFC, [this] { actCYFCExecute(); });
+    on(Command::HANQ, [this] { actHANQExecute(); });
     on(Command::ShowAffix, [this] { setAttachmentPanelShown(true); });
     on(Command::About, [this] {
         if (m_showAbout)
@@ -485,7 +492,8 @@ void TForm1::actLoadExecute()
 void TForm1::actOpenExecute()
 {
     if (m_controller.state() == DocumentController::State::NoFile) {
-        dialogs().inform(this, tr("提示"), tr("没有打开的文档文件。请先用“打开...”选择一个文档文件。"));
+        dialogs().inform(this, tr("提示"),
+                         tr("没有打开的文档文件。请先用“打开...”选择一个文档文件。"));
         return;
     }
     QTreeView *tree = m_sections->treeView();
@@ -513,6 +521,43 @@ void TForm1::actCloseExecute()
     if (m_sections->bodyPage() == BodyPage::RichText)
         m_sections->richEdit()->setFocus();
     CloseArticle();
+}
+
+// ---- the dictionaries
+
+void TForm1::actCYCXExecute()
+{
+    lookUp(DictionaryBridge::Dictionary::Idioms, QStringLiteral("1"));
+}
+
+void TForm1::actCYFCExecute()
+{
+    lookUp(DictionaryBridge::Dictionary::Idioms, QStringLiteral("2"));
+}
+
+void TForm1::actHANQExecute()
+{
+    lookUp(DictionaryBridge::Dictionary::Characters, QString());
+}
+
+void TForm1::lookUp(DictionaryBridge::Dictionary dictionary, const QString &modeLine)
+{
+    const QString missing = m_dictionaries.missingMessage(dictionary);
+    if (!missing.isEmpty()) {
+        dialogs().message(this, tr("提示"), missing, Buttons::Ok, Icon::Information);
+        return;
+    }
+    // The selection travels through the clipboard into the memo; with nothing selected the
+    // clipboard's earlier text is what goes.
+    QPlainTextEdit *memo = m_sections->attributesTab()->memo();
+    memo->clear();
+    if (m_session.settings().editorChoice() == Editor::BuiltIn)
+        m_sections->richEdit()->copy();
+    else if (WordDocument *word = m_sections->hostedDocument())
+        word->copySelection();
+    memo->paste();
+    memo->setPlainText(DictionaryBridge::memoText(dictionary, memo->toPlainText(), modeLine));
+    m_dictionaries.lookUp(dictionary, memo->toPlainText());
 }
 
 // ---- keeping the user's work
@@ -573,18 +618,18 @@ bool TForm1::saveTo(const QString &target)
 bool TForm1::hasUnsavedWork() const
 {
     return m_controller.state() != DocumentController::State::NoFile
-        && (m_session.hasUnsavedChanges() || m_sections->isModified()
-            || m_sections->sectionEdited() || m_session.pendingChange);
+        && (m_session.hasUnsavedChanges() || m_sections->isModified() || m_sections->sectionEdited()
+            || m_session.pendingChange);
 }
 
 bool TForm1::confirmUnsaved()
 {
     if (!hasUnsavedWork())
         return true;
-    switch (dialogs().message(this, tr("提示"),
-                              tr("文档文件 %1 有尚未保存的修改，保存吗？")
-                                  .arg(m_session.documentFilePath()),
-                              Buttons::YesNoCancel, Icon::Question)) {
+    switch (dialogs().message(
+        this, tr("提示"),
+        tr("文档文件 %1 有尚未保存的修改，保存吗？").arg(m_session.documentFilePath()),
+        Buttons::YesNoCancel, Icon::Question)) {
     case Answer::Yes:
         return actSaveExecute();
     case Answer::No:
@@ -600,7 +645,8 @@ bool TForm1::confirmUnsaved()
 void TForm1::offerLeftoverCopies()
 {
     const QString folder = QFileInfo(m_controller.workingCopy()).absolutePath();
-    for (const LeftoverCopy &copy : findLeftoverCopies(folder, QCoreApplication::applicationPid())) {
+    for (const LeftoverCopy &copy :
+         findLeftoverCopies(folder, QCoreApplication::applicationPid())) {
         if (!copy.unsaved) {
             removeWorkingCopy(copy.workingCopy);
             continue;

@@ -2,6 +2,7 @@
 
 #include "CommandState.h"
 #include "library/ArticleHost.h"
+#include "output/DictionaryBridge.h"
 #include "session/DocumentController.h"
 
 #include <QMainWindow>
@@ -71,6 +72,11 @@ public:
     bool actSaveAsExecute();
     void actHelpExecute();
     void actSetupExecute();
+    // The dictionary commands: the selection goes to the dictionary's window.
+    void actCYCXExecute();
+    void actCYFCExecute();
+    void actHANQExecute();
+    DictionaryBridge &dictionaries() { return m_dictionaries; }
     void FormKeyDown(int key);
     void CheckArticleModified();
     // The session start found no document file and closed the window.
@@ -117,6 +123,7 @@ private:
     // Before the working copy goes: true to go on (saved, or dropped on purpose).
     bool confirmUnsaved();
     void offerLeftoverCopies();
+    void lookUp(DictionaryBridge::Dictionary dictionary, const QString &modeLine);
     void showError(const QString &text);
 
     Session &m_session;
@@ -128,6 +135,7 @@ private:
     bool m_runSessionOnShow = true;
     bool m_started = false;
     bool m_sessionEnded = false;
+    DictionaryBridge m_dictionaries;
 
     std::unique_ptr<SectionPane> m_sections;
     // What each command enables and shows: its action, or the control that stands for it.
