@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 
 namespace zuva::rtf {
@@ -244,7 +245,8 @@ const QTextCharFormat &DocumentSink::charFormat(const CharProps &props)
     QTextCharFormat format;
     if (m_tables) {
         const auto font = m_tables->fonts.constFind(props.font);
-        if (font != m_tables->fonts.constEnd() && !font->name.isEmpty())
+        if (font != m_tables->fonts.constEnd() && !font->name.isEmpty()
+            && font->symbol == SymbolFont::None)
             format.setFontFamilies(QStringList {font->name});
         const QColor fg = m_tables->color(props.fg);
         if (fg.isValid())
@@ -303,6 +305,25 @@ QTextBlockFormat DocumentSink::blockFormat(const ParaProps &props) const
         format.setTopMargin(props.before / kTwipsPerPixel);
     if (props.after)
         format.setBottomMargin(props.after / kTwipsPerPixel);
+    // Qt counts tab stops from where the first line starts, RTF from the left edge of the text.
+    // A hanging indent is a stop of its own, so a list item's text after its label's tab starts
+    // where its wrapped lines do.
+    const int lineStart = props.left + props.first;
+    QList<int> stops;
+    for (const int tab : props.tabs) {
+        if (tab > lineStart)
+            stops.append(tab - lineStart);
+    }
+    if (props.first < 0)
+        stops.append(-props.first);
+    if (!stops.isEmpty()) {
+        std::sort(stops.begin(), stops.end());
+        stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+        QList<QTextOption::Tab> tabs;
+        for (const int stop : std::as_const(stops))
+            tabs.append(QTextOption::Tab(stop / kTwipsPerPixel, QTextOption::LeftTab));
+        format.setTabPositions(tabs);
+    }
     return format;
 }
 

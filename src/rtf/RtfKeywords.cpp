@@ -24,9 +24,7 @@ constexpr Entry kEntries[] = {
     {"ftncn", Kw::SkipDest}, {"ftnsep", Kw::SkipDest}, {"ftnsepc", Kw::SkipDest},
     {"header", Kw::SkipDest}, {"headerf", Kw::SkipDest}, {"headerl", Kw::SkipDest},
     {"headerr", Kw::SkipDest}, {"info", Kw::SkipDest}, {"lchars", Kw::SkipDest},
-    {"listoverridetable", Kw::SkipDest}, {"listtable", Kw::SkipDest},
     {"nonesttables", Kw::SkipDest}, {"nonshppict", Kw::SkipDest}, {"objdata", Kw::SkipDest},
-    {"pn", Kw::SkipDest}, {"pntxta", Kw::SkipDest}, {"pntxtb", Kw::SkipDest},
     {"private", Kw::SkipDest}, {"revtbl", Kw::SkipDest}, {"rsidtbl", Kw::SkipDest},
     {"shpinst", Kw::SkipDest}, {"stylesheet", Kw::SkipDest}, {"tc", Kw::SkipDest},
     {"tcn", Kw::SkipDest}, {"template", Kw::SkipDest}, {"txe", Kw::SkipDest},
@@ -51,12 +49,19 @@ constexpr Entry kEntries[] = {
     {"pard", Kw::Pard}, {"ql", Kw::Ql}, {"qc", Kw::Qc}, {"qr", Kw::Qr}, {"qj", Kw::Qj},
     {"qd", Kw::Qj}, {"li", Kw::Li}, {"lin", Kw::Li}, {"ri", Kw::Ri}, {"rin", Kw::Ri},
     {"fi", Kw::Fi}, {"sb", Kw::Sb}, {"sa", Kw::Sa}, {"intbl", Kw::Intbl}, {"itap", Kw::Itap},
+    {"tx", Kw::Tx},
     // breaks, tables and symbols
     {"par", Kw::Par}, {"page", Kw::Par}, {"sect", Kw::Par}, {"line", Kw::Line},
     {"softline", Kw::Line}, {"tab", Kw::Tab}, {"cell", Kw::Cell}, {"row", Kw::Row},
     {"nestcell", Kw::NestCell}, {"nestrow", Kw::NestRow}, {"trowd", Kw::Trowd},
     {"cellx", Kw::Cellx}, {"nesttableprops", Kw::NestTableProps}, {"emdash", Kw::Emdash},
     {"endash", Kw::Endash}, {"bullet", Kw::Bullet}, {"chftn", Kw::Chftn}, {"lquote", Kw::Lquote},
+    {"ftnnar", Kw::NoteNumbering}, {"ftnnalc", Kw::NoteNumbering}, {"ftnnauc", Kw::NoteNumbering},
+    {"ftnnrlc", Kw::NoteNumbering}, {"ftnnruc", Kw::NoteNumbering}, {"ftnnchi", Kw::NoteNumbering},
+    {"aftnnar", Kw::NoteNumbering}, {"aftnnalc", Kw::NoteNumbering},
+    {"aftnnauc", Kw::NoteNumbering}, {"aftnnrlc", Kw::NoteNumbering},
+    {"aftnnruc", Kw::NoteNumbering}, {"aftnnchi", Kw::NoteNumbering},
+    {"ftnstart", Kw::NoteStart}, {"aftnstart", Kw::NoteStart},
     {"rquote", Kw::Rquote}, {"ldblquote", Kw::Ldblquote}, {"rdblquote", Kw::Rdblquote},
     {"emspace", Kw::Emspace}, {"enspace", Kw::Enspace}, {"qmspace", Kw::Qmspace},
     {"zwj", Kw::Zwj}, {"zwnj", Kw::Zwnj}, {"ltrmark", Kw::Ltrmark}, {"rtlmark", Kw::Rtlmark},
@@ -73,6 +78,18 @@ constexpr Entry kEntries[] = {
     {"wbmplanes", Kw::WbmPlanes}, {"wbmwidthbytes", Kw::WbmWidthBytes},
     // bullets and numbers
     {"listtext", Kw::ListText}, {"pntext", Kw::ListText},
+    {"listtable", Kw::ListTable}, {"list", Kw::List}, {"listid", Kw::ListId},
+    {"listlevel", Kw::ListLevel}, {"levelnfc", Kw::LevelNfc}, {"levelnfcn", Kw::LevelNfc},
+    {"levelstartat", Kw::LevelStartAt}, {"levelfollow", Kw::LevelFollow},
+    {"levellegal", Kw::LevelLegal}, {"leveltext", Kw::LevelText},
+    {"listoverridetable", Kw::ListOverrideTable}, {"listoverride", Kw::ListOverride},
+    {"lfolevel", Kw::LfoLevel}, {"listoverridestartat", Kw::ListOverrideStartAt},
+    {"ls", Kw::Ls}, {"ilvl", Kw::Ilvl},
+    {"pn", Kw::Pn}, {"pnlvlblt", Kw::PnLevelBullet}, {"pnlvlbody", Kw::PnLevelBody},
+    {"pnlvlcont", Kw::PnLevelCont}, {"pnlvl", Kw::PnLevelBody}, {"pndec", Kw::PnFormat},
+    {"pnucrm", Kw::PnFormat}, {"pnlcrm", Kw::PnFormat}, {"pnucltr", Kw::PnFormat},
+    {"pnlcltr", Kw::PnFormat}, {"pnstart", Kw::PnStart}, {"pnf", Kw::PnFont},
+    {"pntxtb", Kw::PnTextBefore}, {"pntxta", Kw::PnTextAfter},
 };
 // clang-format on
 
@@ -89,6 +106,17 @@ constexpr std::array<Entry, kCount> sortedEntries()
 }
 
 constexpr std::array<Entry, kCount> kSorted = sortedEntries();
+
+// A name listed twice would be looked up as either entry.
+constexpr bool namesAreUnique()
+{
+    for (size_t i = 1; i < kCount; ++i) {
+        if (kSorted[i - 1].name == kSorted[i].name)
+            return false;
+    }
+    return true;
+}
+static_assert(namesAreUnique());
 
 } // namespace
 

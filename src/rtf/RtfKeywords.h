@@ -59,6 +59,7 @@ enum class Kw : quint8 {
     Sa,
     Intbl,
     Itap,
+    Tx,
     // breaks, tables and symbols
     Par,
     Line,
@@ -74,6 +75,8 @@ enum class Kw : quint8 {
     Endash,
     Bullet,
     Chftn,
+    NoteNumbering, // \ftnn... and \aftnn...: how footnotes or endnotes are numbered
+    NoteStart,
     Lquote,
     Rquote,
     Ldblquote,
@@ -109,6 +112,32 @@ enum class Kw : quint8 {
     WbmWidthBytes,
     // bullets and numbers as text
     ListText,
+    // list definitions: the list table and its overrides, the paragraph's list and level, and
+    // the older paragraph numbering (\pn)
+    ListTable,
+    List,
+    ListId,
+    ListLevel,
+    LevelNfc,
+    LevelStartAt,
+    LevelFollow,
+    LevelLegal,
+    LevelText,
+    ListOverrideTable,
+    ListOverride,
+    LfoLevel,
+    ListOverrideStartAt,
+    Ls,
+    Ilvl,
+    Pn,
+    PnLevelBullet,
+    PnLevelBody,
+    PnLevelCont,
+    PnFormat,
+    PnStart,
+    PnFont,
+    PnTextBefore,
+    PnTextAfter,
 };
 
 Kw lookupKeyword(std::string_view name);

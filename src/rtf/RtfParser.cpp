@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "RtfKeywords.h"
+#include "common/NumberText.h"
 
 #include <algorithm>
 #include <array>
@@ -62,7 +63,8 @@ int clampTwips(int v)
 
 bool readWhenStarred(Kw kw)
 {
-    return kw == Kw::FldInst || kw == Kw::ShpPict || kw == Kw::NestTableProps || kw == Kw::Ud;
+    return kw == Kw::FldInst || kw == Kw::ShpPict || kw == Kw::NestTableProps || kw == Kw::Ud
+        || kw == Kw::ListTable || kw == Kw::ListOverrideTable || kw == Kw::Pn;
 }
 
 // The target of a HYPERLINK instruction: its first argument, plus "#name" for a \l switch.
@@ -188,6 +190,8 @@ void RtfParser::addBytes(const char *data, qsizetype size)
     case Dest::Normal:
     case Dest::ListText:
     case Dest::FieldInst:
+    case Dest::LevelText:
+    case Dest::PnText:
         m_bytes.append(data, size_t(size));
         break;
     case Dest::FontTable:
@@ -210,6 +214,8 @@ void RtfParser::addByte(char byte)
     case Dest::Normal:
     case Dest::ListText:
     case Dest::FieldInst:
+    case Dest::LevelText:
+    case Dest::PnText:
     case Dest::FontTable: // an escaped ';' belongs to the name
         m_bytes.push_back(byte);
         break;
@@ -239,8 +245,20 @@ void RtfParser::flushBytes()
     if (m_bytes.empty())
         return;
     if (QString *t = target()) {
-        const int font = m_state.dest == Dest::FontTable ? m_fontNumber : m_state.chars.font;
-        codePageFor(font).decode(m_bytes.data(), qsizetype(m_bytes.size()), *t);
+        // A label's bytes are codes (the level numbers among them), read in its font later.
+        if (m_state.dest == Dest::LevelText || m_state.dest == Dest::PnText) {
+            t->append(QLatin1StringView(m_bytes.data(), qsizetype(m_bytes.size())));
+            m_bytes.clear();
+            return;
+        }
+        const bool names = m_state.dest == Dest::FontTable;
+        const CodePage &codePage = codePageFor(names ? m_fontNumber : m_state.chars.font);
+        if (!names && m_cachedSymbol != SymbolFont::None) {
+            for (const char byte : m_bytes)
+                appendSymbol(m_cachedSymbol, uchar(byte), *t);
+        } else {
+            codePage.decode(m_bytes.data(), qsizetype(m_bytes.size()), *t);
+        }
     }
     m_bytes.clear();
 }
@@ -267,6 +285,16 @@ QString *RtfParser::target()
     }
     case Dest::FontTable:
         return m_fontName.size() < 256 ? &m_fontName : nullptr;
+    case Dest::LevelText: {
+        LevelDef *level = currentLevel();
+        return level && level->text.size() < kMaxLabel ? &level->text : nullptr;
+    }
+    case Dest::PnText: {
+        if (m_pns.empty())
+            return nullptr;
+        QString &text = m_pnAfter ? m_pns.back().after : m_pns.back().before;
+        return text.size() < kMaxLabel ? &text : nullptr;
+    }
     default:
         return nullptr;
     }
@@ -295,11 +323,124 @@ void RtfParser::startParagraph(int depth)
     m_paraOpen = true;
     m_paraDepth = depth;
     m_sink.beginParagraph(depth);
-    for (const Piece &piece : m_prefix) {
-        if (!piece.text.isEmpty())
-            m_sink.text(piece.text, piece.props);
+    // A label from the list's definition wins over the list text written for other readers.
+    if (const std::optional<QString> label = definedLabel()) {
+        CharProps props = m_prefix.empty() ? m_state.chars : m_prefix.front().props;
+        props.link = 0;
+        if (!label->isEmpty() && !props.hidden)
+            m_sink.text(*label, props);
+    } else {
+        for (const Piece &piece : m_prefix) {
+            if (!piece.text.isEmpty())
+                m_sink.text(piece.text, piece.props);
+        }
     }
     m_prefix.clear();
+}
+
+std::optional<QString> RtfParser::definedLabel()
+{
+    const ParaProps &para = m_state.para;
+    if (para.pn > 0 && size_t(para.pn) <= m_pns.size() && para.ls <= 0)
+        return pnLabel(m_pns[size_t(para.pn - 1)]);
+    m_pnRunning = false;
+    if (para.ls <= 0)
+        return std::nullopt;
+    const auto override = m_overrides.constFind(para.ls);
+    if (override == m_overrides.constEnd())
+        return std::nullopt;
+    const auto list = std::find_if(m_lists.cbegin(), m_lists.cend(),
+                                   [&](const ListDef &l) { return l.id == override->list; });
+    if (list == m_lists.cend() || list->levels.empty())
+        return std::nullopt;
+    return listLabel(*list, *override, para.ls, std::min(para.ilvl, int(list->levels.size()) - 1));
+}
+
+QString RtfParser::listLabel(const ListDef &list, const Override &override, int ls, int level)
+{
+    // Levels of one list count together: a level counts on, the deeper ones start again.
+    const std::vector<LevelDef> &levels = list.levels;
+    const auto start = [&](size_t k) {
+        return override.start[k] >= 0 ? override.start[k] : levels[k].start;
+    };
+    const qint64 key = override.ownCount ? (qint64(1) << 32) + ls : list.id;
+    auto counts = m_listCounts.find(key);
+    if (counts == m_listCounts.end()) {
+        counts = m_listCounts.insert(key, {});
+        for (size_t k = 0; k < levels.size(); ++k)
+            (*counts)[k] = start(k) - 1;
+    }
+    ++(*counts)[size_t(level)];
+    for (size_t deeper = size_t(level) + 1; deeper < levels.size(); ++deeper)
+        (*counts)[deeper] = start(deeper) - 1;
+
+    const LevelDef &own = levels[size_t(level)];
+    const qsizetype length = own.text.isEmpty()
+        ? 0
+        : std::min<qsizetype>(own.text.at(0).unicode(), own.text.size() - 1);
+    QString label;
+    QString literal;
+    for (qsizetype i = 1; i <= length; ++i) {
+        const char16_t c = own.text.at(i).unicode();
+        if (c >= 9) {
+            literal += QChar(c);
+            continue;
+        }
+        label += symbolText(literal, own.font);
+        literal.clear();
+        if (size_t(c) < levels.size()) {
+            const int format = levels[c].format;
+            label += listNumberText(
+                (*counts)[c], own.legal && format != nfc::decimalZero ? int(nfc::decimal) : format);
+        }
+    }
+    label += symbolText(literal, own.font);
+    if (own.follow == 0)
+        label += u'\t';
+    else if (own.follow == 1)
+        label += u' ';
+    return label;
+}
+
+QString RtfParser::pnLabel(const PnDef &pn)
+{
+    if (pn.kind == 'c')
+        return {}; // a paragraph that goes on with the item before it
+    if (pn.kind == 'b') {
+        m_pnRunning = false;
+        const QString bullet = symbolText(pn.before, pn.font);
+        return (bullet.isEmpty() ? QStringLiteral("\u2022") : bullet) + u'\t';
+    }
+    // Numbered paragraphs count on while they follow one another.
+    m_pnCount = m_pnRunning ? m_pnCount + 1 : pn.start;
+    m_pnRunning = true;
+    return symbolText(pn.before, pn.font) + listNumberText(m_pnCount, pn.format)
+        + symbolText(pn.after, pn.font) + u'\t';
+}
+
+QString RtfParser::symbolText(const QString &text, int font) const
+{
+    const auto entry = m_tables.fonts.constFind(font);
+    const SymbolFont symbol = entry == m_tables.fonts.constEnd() ? SymbolFont::None : entry->symbol;
+    if (symbol == SymbolFont::None)
+        return text;
+    QString out;
+    for (const QChar c : text) {
+        if (c.unicode() <= 0xFF || isSymbolPrivateUse(c.unicode()))
+            appendSymbol(symbol, c.unicode(), out);
+        else
+            out += c;
+    }
+    return out;
+}
+
+RtfParser::LevelDef *RtfParser::currentLevel()
+{
+    const Dest dest = m_state.dest;
+    if ((dest != Dest::ListTable && dest != Dest::LevelText) || m_lists.empty()
+        || m_lists.back().levels.empty())
+        return nullptr;
+    return &m_lists.back().levels.back();
 }
 
 void RtfParser::endParagraph()
@@ -384,6 +525,9 @@ void RtfParser::closeGroup()
     } else {
         m_state = m_stack.back();
     }
+    // A paragraph's \pn group ends: the paragraph is numbered by it.
+    if (closing == Dest::Pn && m_state.dest != Dest::Pn && !m_pns.empty())
+        m_state.para.pn = int(m_pns.size());
     m_stack.pop_back();
     if (m_fields.size() > m_state.fields)
         m_fields.resize(m_state.fields);
@@ -607,7 +751,15 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
         break;
     case Kw::U: {
         const int code = param < 0 ? param + 65536 : param;
-        if (code >= 0 && code <= 0xFFFF) {
+        const bool text = dest == Dest::Normal || dest == Dest::ListText;
+        const SymbolFont symbolFont = text ? symbolFontOf(chars.font) : SymbolFont::None;
+        if (symbolFont != SymbolFont::None && isSymbolPrivateUse(char32_t(code))) {
+            // A symbol font's character in its private-use form: shown as what it stands for.
+            QString symbol;
+            appendSymbol(symbolFont, char32_t(code), symbol);
+            for (const QChar unit : std::as_const(symbol))
+                addUnit(unit.unicode());
+        } else if (code >= 0 && code <= 0xFFFF) {
             addUnit(char16_t(code));
         } else if (code > 0xFFFF && code <= 0x10FFFF) {
             addUnit(QChar::highSurrogate(char32_t(code)));
@@ -644,6 +796,9 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
                 m_tables.fonts[param];
             }
             m_cachedFont = -2;
+        } else if (dest == Dest::ListTable) {
+            if (LevelDef *level = currentLevel())
+                level->font = param;
         } else {
             chars.font = param;
         }
@@ -753,6 +908,10 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
     case Kw::Itap:
         para.itap = std::clamp(param, 0, kMaxTableDepth);
         break;
+    case Kw::Tx:
+        if (para.tabs.size() < kMaxTabs)
+            para.tabs.append(clampTwips(param));
+        break;
 
     case Kw::Par:
         if (dest == Dest::Normal)
@@ -797,9 +956,22 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
         addUnit(0x2022);
         break;
     case Kw::Chftn:
-        // The footnote's reference mark; the note itself is skipped with its group.
-        for (const QChar digit : QString::number(++m_footnotes))
-            addUnit(digit.unicode());
+        noteMark();
+        break;
+    case Kw::NoteNumbering: {
+        // The name says the kind (a leading "a" for endnotes) and the format (its last letters).
+        NoteNumbers &notes = name.front() == 'a' ? m_endnotes : m_footnotes;
+        const std::string_view format = name.substr(name.size() - 3);
+        notes.format = format == "nar" ? 'r'
+            : format == "alc"          ? 'a'
+            : format == "auc"          ? 'A'
+            : format == "rlc"          ? 'i'
+            : format == "ruc"          ? 'I'
+                                       : '*';
+        break;
+    }
+    case Kw::NoteStart:
+        (name.front() == 'a' ? m_endnotes : m_footnotes).start = std::clamp(param, 0, 1 << 20);
         break;
     case Kw::Lquote:
         addUnit(0x2018);
@@ -908,6 +1080,123 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
         if (dest == Dest::Normal)
             m_state.dest = Dest::ListText;
         break;
+
+    case Kw::ListTable:
+        m_state.dest = Dest::ListTable;
+        break;
+    case Kw::List:
+        if (dest == Dest::ListTable && m_lists.size() < kMaxLists)
+            m_lists.push_back({});
+        break;
+    case Kw::ListId:
+        if (dest == Dest::ListTable && !m_lists.empty())
+            m_lists.back().id = param;
+        else if (dest == Dest::ListOverrideTable)
+            m_override.list = param;
+        break;
+    case Kw::ListLevel:
+        if (dest == Dest::ListTable && !m_lists.empty() && m_lists.back().levels.size() < 9)
+            m_lists.back().levels.push_back({});
+        break;
+    case Kw::LevelNfc:
+    case Kw::LevelStartAt:
+    case Kw::LevelFollow:
+    case Kw::LevelLegal:
+        if (dest == Dest::ListOverrideTable) {
+            // An override's level that starts anew: \lfolevel\listoverridestartat\levelstartatN.
+            if (kw == Kw::LevelStartAt && m_overrideStart && m_overrideLevel >= 0
+                && m_overrideLevel < 9) {
+                m_override.start[size_t(m_overrideLevel)] = std::clamp(param, 0, 1 << 20);
+                m_override.ownCount = true;
+            }
+        } else if (LevelDef *level = currentLevel()) {
+            if (kw == Kw::LevelNfc)
+                level->format = param;
+            else if (kw == Kw::LevelStartAt)
+                level->start = std::clamp(param, 0, 1 << 20);
+            else if (kw == Kw::LevelFollow)
+                level->follow = param;
+            else
+                level->legal = on;
+        }
+        break;
+    case Kw::LevelText:
+        if (LevelDef *level = currentLevel()) {
+            level->text.clear();
+            m_state.dest = Dest::LevelText;
+        }
+        break;
+    case Kw::ListOverrideTable:
+        m_state.dest = Dest::ListOverrideTable;
+        break;
+    case Kw::ListOverride:
+        m_override = Override {};
+        m_overrideLevel = -1;
+        break;
+    case Kw::LfoLevel:
+        if (dest == Dest::ListOverrideTable) {
+            ++m_overrideLevel;
+            m_overrideStart = false;
+        }
+        break;
+    case Kw::ListOverrideStartAt:
+        m_overrideStart = dest == Dest::ListOverrideTable;
+        break;
+    case Kw::Ls:
+        if (dest == Dest::ListOverrideTable) {
+            if (size_t(m_overrides.size()) < kMaxLists || m_overrides.contains(param))
+                m_overrides.insert(param, m_override);
+        } else {
+            para.ls = param;
+        }
+        break;
+    case Kw::Ilvl:
+        para.ilvl = std::clamp(param, 0, 8);
+        break;
+    case Kw::Pn:
+        if (dest != Dest::Normal) {
+            skipGroup();
+            break;
+        }
+        if (m_pns.size() < kMaxLists)
+            m_pns.push_back({});
+        else
+            m_pns.back() = PnDef {};
+        m_state.dest = Dest::Pn;
+        break;
+    case Kw::PnLevelBullet:
+    case Kw::PnLevelBody:
+    case Kw::PnLevelCont:
+        if (dest == Dest::Pn) {
+            m_pns.back().kind = kw == Kw::PnLevelBullet ? 'b' : kw == Kw::PnLevelBody ? 'n' : 'c';
+        }
+        break;
+    case Kw::PnFormat:
+        if (dest == Dest::Pn) {
+            m_pns.back().format = name == "pnucrm" ? nfc::upperRoman
+                : name == "pnlcrm"                 ? nfc::lowerRoman
+                : name == "pnucltr"                ? nfc::upperLetter
+                : name == "pnlcltr"                ? nfc::lowerLetter
+                                                   : nfc::decimal;
+        }
+        break;
+    case Kw::PnStart:
+        if (dest == Dest::Pn)
+            m_pns.back().start = std::clamp(param, 0, 1 << 20);
+        break;
+    case Kw::PnFont:
+        if (dest == Dest::Pn)
+            m_pns.back().font = param;
+        break;
+    case Kw::PnTextBefore:
+    case Kw::PnTextAfter:
+        if (dest != Dest::Pn) {
+            skipGroup();
+            break;
+        }
+        m_pnAfter = kw == Kw::PnTextAfter;
+        m_state.dest = Dest::PnText;
+        break;
     }
 }
 
@@ -933,6 +1222,11 @@ void RtfParser::finishFontEntry()
         FontEntry &entry = m_tables.fonts[m_fontNumber];
         if (!name.isEmpty() && entry.name.isEmpty())
             entry.name = name;
+        entry.symbol = symbolFontNamed(entry.name);
+        // \fcharset2 marks a symbol font whatever its name; Symbol's codes are the usual ones.
+        if (entry.symbol == SymbolFont::None && entry.codePage == CodePage::Symbol)
+            entry.symbol = SymbolFont::Symbol;
+        m_cachedFont = -2;
     }
     m_fontName.clear();
 }
@@ -954,12 +1248,21 @@ const CodePage &RtfParser::codePageFor(int font)
     if (font == m_cachedFont && m_cachedCodePage)
         return *m_cachedCodePage;
     int number = 0;
+    m_cachedSymbol = SymbolFont::None;
     const auto it = m_tables.fonts.constFind(font);
-    if (it != m_tables.fonts.constEnd())
+    if (it != m_tables.fonts.constEnd()) {
         number = it->codePage;
+        m_cachedSymbol = it->symbol;
+    }
     m_cachedCodePage = number > 0 ? &CodePage::get(number) : m_docCodePage;
     m_cachedFont = font;
     return *m_cachedCodePage;
+}
+
+SymbolFont RtfParser::symbolFontOf(int font)
+{
+    codePageFor(font);
+    return m_cachedSymbol;
 }
 
 void RtfParser::pictureText(const char *data, qsizetype size)
@@ -994,6 +1297,44 @@ void RtfParser::finishPicture()
         m_sink.picture(m_picture, m_state.chars);
     }
     m_picture = RtfPicture {};
+}
+
+bool RtfParser::endnoteFollows() const
+{
+    // The note's group comes right after its mark: {\footnote\ftnalt ...} for an endnote.
+    const std::string_view ahead(m_pos, size_t(std::min<qsizetype>(m_end - m_pos, 256)));
+    const size_t note = ahead.find("\\footnote");
+    if (note == std::string_view::npos)
+        return false;
+    const std::string_view start = ahead.substr(note + 9, 48);
+    const size_t alt = start.find("\\ftnalt");
+    return alt != std::string_view::npos && start.substr(0, alt).find_first_of("{}") == start.npos;
+}
+
+void RtfParser::noteMark()
+{
+    // The reference mark of a footnote or endnote; the note itself is skipped with its group.
+    NoteNumbers &notes = endnoteFollows() ? m_endnotes : m_footnotes;
+    const qint64 number = qint64(notes.start) + notes.shown++;
+    QString mark;
+    switch (notes.format) {
+    case 'a':
+    case 'A':
+        mark = letterNumber(number, notes.format == 'A');
+        break;
+    case 'i':
+    case 'I':
+        mark = romanNumber(number, notes.format == 'I');
+        break;
+    case '*':
+        mark = symbolNumber(number);
+        break;
+    default:
+        mark = QString::number(number);
+        break;
+    }
+    for (const QChar unit : std::as_const(mark))
+        addUnit(unit.unicode());
 }
 
 void RtfParser::startFieldResult()

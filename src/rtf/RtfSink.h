@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SymbolFonts.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QHash>
@@ -37,6 +39,10 @@ struct ParaProps
     int before = 0;
     int after = 0;
     int itap = -1; // -1 when the paragraph gives no nesting level
+    QList<int> tabs; // tab stops from the left edge of the text, in the order given
+    int ls = 0; // list (override) number, 0 for none
+    int ilvl = 0; // level in that list
+    int pn = 0; // old-style numbering: 1-based number of its definition, 0 for none
     Align align = Align::Left;
     bool inTable = false;
     bool operator==(const ParaProps &) const = default;
@@ -60,6 +66,8 @@ struct FontEntry
 {
     QString name;
     int codePage = 0; // 0: the document's code page
+    // Text in a symbol font arrives as Unicode, so the font itself is no longer needed to show it.
+    SymbolFont symbol = SymbolFont::None;
 };
 
 // What runs and rows refer to by number; filled while reading, so a sink sees the entries that

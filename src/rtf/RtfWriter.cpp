@@ -1,6 +1,7 @@
 #include "RtfWriter.h"
 
 #include "CodePage.h"
+#include "common/SymbolFonts.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <QUrl>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace zuva {
 
@@ -22,6 +24,8 @@ constexpr double kTwipsPerPixel = 15.0;
 constexpr char kHexDigits[] = "0123456789abcdef";
 // Column widths that the document leaves to the layout are shared out of a page's text width.
 constexpr int kPageTextTwips = 9638;
+// How far a list label stands left of its item's text.
+constexpr int kListHang = 360;
 
 int twips(qreal pixels)
 {
@@ -49,8 +53,10 @@ public:
             const QByteArray gbk = encodeName(name);
             const bool ascii
                 = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
-            out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + (ascii ? "0 " : "134 ")
-                + gbk + ";}";
+            const char *charset = symbolFontNamed(name) != SymbolFont::None ? "2 "
+                : ascii                                                     ? "0 "
+                                                                            : "134 ";
+            out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + charset + gbk + ";}";
         }
         out += "}\n{\\colortbl ;";
         for (const QColor &c : m_colors) {
@@ -138,7 +144,25 @@ private:
         return def;
     }
 
-    QByteArray paragraphStart(const QTextBlockFormat &format, int depth) const
+    // A list item's label hangs in front of its text: the text (and every wrapped line of it)
+    // starts at the list's indent, the label a little to the left, and a tab stop at the indent
+    // takes the text there.
+    struct Hanging
+    {
+        int left = 0; // twips
+        int first = 0;
+    };
+
+    Hanging hangingOf(const QTextBlock &block, const QTextList &list) const
+    {
+        const int left = twips(block.blockFormat().leftMargin()
+                               + list.format().indent() * m_doc.indentWidth());
+        const int hang = std::min(kListHang, std::max(left, 0));
+        return {std::max(left, hang), -hang};
+    }
+
+    QByteArray paragraphStart(const QTextBlockFormat &format, int depth,
+                              const std::optional<Hanging> &hanging = std::nullopt) const
     {
         QByteArray out = "\\pard";
         if (depth > 0)
@@ -159,23 +183,70 @@ private:
             if (t != 0)
                 out += QByteArray(word) + QByteArray::number(t);
         };
-        distance("\\li", format.leftMargin());
+        if (hanging) {
+            out += "\\fi" + QByteArray::number(hanging->first) + "\\li"
+                + QByteArray::number(hanging->left) + "\\tx" + QByteArray::number(hanging->left);
+        } else {
+            distance("\\li", format.leftMargin());
+            distance("\\fi", format.textIndent());
+        }
         distance("\\ri", format.rightMargin());
-        distance("\\fi", format.textIndent());
         distance("\\sb", format.topMargin());
         distance("\\sa", format.bottomMargin());
         return out + ' ';
     }
 
+    // The label as the list shows it, and the old-style list definition that a Windows rich-edit
+    // control numbers or bullets the paragraph from. Bullets are written as that control writes
+    // them: a character of a symbol font, which other readers show as the bullet it draws.
+    void writeListLabel(const QTextBlock &block, const QTextList &list)
+    {
+        const QTextListFormat format = list.format();
+        const auto bullet = [this](const char *font, const QByteArray &code) {
+            const QByteArray f = "\\f" + QByteArray::number(fontIndex(QString::fromLatin1(font)));
+            m_body += "{\\pntext" + f + code + "\\tab}{\\*\\pn\\pnlvlblt\\pn" + f.mid(1)
+                + "\\pnindent0{\\pntxtb" + code + "}}";
+        };
+        switch (format.style()) {
+        case QTextListFormat::ListDisc:
+            bullet("Symbol", "\\'b7");
+            return;
+        case QTextListFormat::ListCircle:
+            bullet("Courier New", " o");
+            return;
+        case QTextListFormat::ListSquare:
+            bullet("Wingdings", "\\'a7");
+            return;
+        default:
+            break;
+        }
+        const QTextListFormat::Style style = format.style();
+        const char *kind = style == QTextListFormat::ListLowerAlpha ? "\\pnlcltr"
+            : style == QTextListFormat::ListUpperAlpha              ? "\\pnucltr"
+            : style == QTextListFormat::ListLowerRoman              ? "\\pnlcrm"
+            : style == QTextListFormat::ListUpperRoman              ? "\\pnucrm"
+                                                                    : "\\pndec";
+        m_body += "{\\pntext ";
+        writeText(list.itemText(block));
+        // Lists here count from 1; the rich-edit control counts on from the first item.
+        m_body += QByteArray("\\tab}{\\*\\pn\\pnlvlbody") + kind + "\\pnstart1\\pnindent0";
+        if (!format.numberPrefix().isEmpty()) {
+            m_body += "{\\pntxtb ";
+            writeText(format.numberPrefix(), false);
+            m_body += '}';
+        }
+        m_body += "{\\pntxta ";
+        writeText(format.numberSuffix(), false);
+        m_body += "}}";
+    }
+
     void writeBlock(const QTextBlock &block, int depth, End end)
     {
-        m_body += paragraphStart(block.blockFormat(), depth);
-        if (QTextList *list = block.textList()) {
-            // Lists are kept as their marker text, the way the reader gives list text back.
-            m_body += "{\\pntext ";
-            writeText(list->itemText(block));
-            m_body += "\\tab}";
-        }
+        QTextList *list = block.textList();
+        m_body += paragraphStart(block.blockFormat(), depth,
+                                 list ? std::optional(hangingOf(block, *list)) : std::nullopt);
+        if (list)
+            writeListLabel(block, *list);
         QString href;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();

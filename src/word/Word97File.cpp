@@ -1,7 +1,9 @@
 #include "Word97File.h"
 
 #include "CompoundFile.h"
+#include "WordSprm.h"
 #include "common/Error.h"
+#include "common/NumberText.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -19,10 +21,13 @@ constexpr int maxStyleDepth = 32;
 // Indexes of the fc/lcb pairs in the FIB.
 enum FibPair {
     Stshf = 1,
+    PlcffndRef = 2,
     PlcfBteChpx = 12,
     PlcfBtePapx = 13,
     SttbfFfn = 15,
+    Dop = 31,
     Clx = 33,
+    PlcfendRef = 46,
     PlfLst = 73,
     PlfLfo = 74,
 };
@@ -49,6 +54,13 @@ constexpr char16_t cp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// Note numbers: the list formats, and the footnote symbols.
+QString noteNumberText(qint64 value, int format)
+{
+    constexpr int symbols = 9;
+    return format == symbols ? symbolNumber(value) : listNumberText(value, format);
+}
+
 bool isParagraphMark(QChar c)
 {
     return c == u'\r' || c == u'\x07' || c == u'\x0C';
@@ -74,14 +86,24 @@ Word97File::Word97File(const QByteArray &fileBytes, Detail detail)
     readPieces();
     readText();
     splitParagraphs();
-    if (detail == WithFormatting)
-        readFonts();
-    // Styles can put paragraphs in lists, which the plain text shows too.
+    // Fonts say which characters are symbols, in list labels and in the text, which the plain
+    // text shows too; so do styles, which can put paragraphs in lists.
+    readFonts();
     readStyles();
     readLists();
+    readNotes();
     readParagraphProps();
-    if (detail == WithFormatting)
+    if (detail == WithFormatting || holdsSymbols())
         readCharRuns();
+}
+
+bool Word97File::holdsSymbols() const
+{
+    // A symbol is its font's code in the private use area, or a character of a font named by
+    // the run, which the text stores as '('.
+    return std::any_of(m_text.cbegin(), m_text.cend(), [](QChar c) {
+        return c.unicode() == u'(' || isSymbolPrivateUse(c.unicode());
+    });
 }
 
 void Word97File::readFib()
@@ -166,19 +188,24 @@ void Word97File::readText()
     for (const Piece &piece : std::as_const(m_pieces))
         total += piece.cpEnd - piece.cpStart;
     m_text.reserve(qMin(qMin(total, m_textLength), streamSize));
+    // Every character takes at least one byte of the stream, so a longer text can only come
+    // from pieces that share their bytes: that is damage, and it would multiply the text.
+    qsizetype budget = streamSize;
 
     for (qsizetype i = 0; i < m_pieces.size(); ++i) {
         Piece &piece = m_pieces[i];
-        if (piece.cpStart >= m_textLength) {
+        if (piece.cpStart >= m_textLength || budget == 0) {
             m_pieces.resize(i);
             break;
         }
         piece.cpEnd = qMin(piece.cpEnd, m_textLength);
         qsizetype chars = piece.cpEnd - piece.cpStart;
         const qsizetype width = piece.compressed ? 1 : 2;
-        const qsizetype fits = piece.fc <= streamSize ? (streamSize - piece.fc) / width : 0;
+        const qsizetype fits
+            = qMin(piece.fc <= streamSize ? (streamSize - piece.fc) / width : 0, budget);
         const bool cut = fits < chars;
         chars = qMin(chars, fits);
+        budget -= chars;
         piece.cpEnd = piece.cpStart + chars;
         if (piece.compressed) {
             const auto *bytes = reinterpret_cast<const uchar *>(w + piece.fc);
@@ -361,6 +388,7 @@ void Word97File::readFonts()
             name.append(QChar(c));
         }
         m_fonts.append(name);
+        m_symbolFonts.append(symbolFontNamed(name));
         at = end;
     }
 }
@@ -372,6 +400,44 @@ void Word97File::readLists()
         return;
     m_lists = WordLists(m_table, m_fcLcb.at(2 * PlfLst), m_fcLcb.at(2 * PlfLst + 1),
                         m_fcLcb.at(2 * PlfLfo), m_fcLcb.at(2 * PlfLfo + 1));
+}
+
+void Word97File::readNotes()
+{
+    // Footnotes count 1, 2, 3 and endnotes i, ii, iii unless the document says otherwise.
+    int footnoteFormat = 0;
+    int endnoteFormat = 2;
+    qint64 footnoteStart = 1;
+    qint64 endnoteStart = 1;
+    const QByteArrayView dop = tableSlice(m_fcLcb.at(2 * Dop), m_fcLcb.at(2 * Dop + 1));
+    if (dop.size() >= 56) {
+        footnoteStart = u16(dop.data() + 2) >> 2;
+        endnoteStart = u16(dop.data() + 52) >> 2;
+        const quint16 formats = u16(dop.data() + 54);
+        footnoteFormat = (formats >> 2) & 0x0F;
+        endnoteFormat = (formats >> 6) & 0x0F;
+    }
+    const auto read = [this](int pair, qint64 start, int format) {
+        if (m_fcLcb.size() <= 2 * pair + 1)
+            return;
+        const QByteArrayView plc = tableSlice(m_fcLcb.at(2 * pair), m_fcLcb.at(2 * pair + 1));
+        if (plc.size() < 4 || (plc.size() - 4) % 6 != 0)
+            return;
+        const qsizetype count = (plc.size() - 4) / 6;
+        const char *frds = plc.data() + 4 * (count + 1);
+        qint64 number = start;
+        for (qsizetype i = 0; i < count; ++i) {
+            // A note with a mark of its own keeps that mark in the text; the others count.
+            if (qint16(u16(frds + 2 * i)) == 0)
+                continue;
+            const qsizetype cp = u32(plc.data() + 4 * i);
+            if (cp < m_text.size())
+                m_noteMarks.insert(cp, noteNumberText(number, format));
+            ++number;
+        }
+    };
+    read(PlcffndRef, footnoteStart, footnoteFormat);
+    read(PlcfendRef, endnoteStart, endnoteFormat);
 }
 
 QString Word97File::fontName(int index) const
@@ -487,15 +553,40 @@ const ParaProps &Word97File::styleParagraph(int style) const
 
 CharProps Word97File::charProps(const CharRun &run, int paragraphStyle) const
 {
-    const CharProps &style = styleChar(paragraphStyle);
-    CharProps props = style;
+    CharProps base = styleChar(paragraphStyle);
     if (m_styles.isEmpty()) {
-        props.fontAscii = m_defaultFonts[0];
-        props.fontEastAsia = m_defaultFonts[1];
+        base.fontAscii = m_defaultFonts[0];
+        base.fontEastAsia = m_defaultFonts[1];
     }
-    if (run.chpxLength > 0)
-        props.apply(QByteArrayView(m_wordStream).sliced(run.chpx, run.chpxLength), style);
+    if (run.chpxLength <= 0)
+        return base;
+    const QByteArrayView grpprl = QByteArrayView(m_wordStream).sliced(run.chpx, run.chpxLength);
+    // A character style (a link's look, most often) lies between the paragraph's and the run's.
+    SprmReader reader(grpprl);
+    Sprm sprm;
+    while (reader.next(sprm)) {
+        if (sprm.code == sprmCIstd)
+            applyCharacterStyle(base, sprm.wordOperand());
+    }
+    CharProps props = base;
+    props.apply(grpprl, base);
     return props;
+}
+
+void Word97File::applyCharacterStyle(CharProps &props, int style) const
+{
+    QList<int> chain;
+    for (int s = style; s >= 0 && s < m_styles.size() && m_styles.at(s).kind == 2
+         && !chain.contains(s) && chain.size() < maxStyleDepth;
+         s = m_styles.at(s).base)
+        chain.append(s);
+    for (qsizetype i = chain.size() - 1; i >= 0; --i) {
+        const Style &def = m_styles.at(chain.at(i));
+        if (def.chpxLength > 0) {
+            const CharProps before = props;
+            props.apply(QByteArrayView(m_table).sliced(def.chpx, def.chpxLength), before);
+        }
+    }
 }
 
 } // namespace zuva::word

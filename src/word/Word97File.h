@@ -4,6 +4,7 @@
 #include "WordProperties.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -45,11 +46,20 @@ public:
 
     // Font name of a font index, empty when the table has none.
     QString fontName(int index) const;
+    // Which symbol font a font index is, if any.
+    SymbolFont symbolFont(int index) const
+    {
+        return index >= 0 && index < m_symbolFonts.size() ? m_symbolFonts.at(index)
+                                                          : SymbolFont::None;
+    }
     // Character properties of a run within a paragraph of the given style.
     CharProps charProps(const CharRun &run, int paragraphStyle) const;
     // True when the file gave no paragraph properties, so row ends must be guessed.
     bool lacksParagraphProps() const { return m_papx.isEmpty(); }
     const WordLists &lists() const { return m_lists; }
+    // The number a footnote or endnote reference shows at a text position, in the document's
+    // format for its kind of note; empty where no numbered reference stands.
+    QString noteMark(qsizetype position) const { return m_noteMarks.value(position); }
 
 private:
     struct Piece
@@ -76,6 +86,7 @@ private:
     };
 
     void readFib();
+    bool holdsSymbols() const;
     void readPieces();
     void readText();
     void splitParagraphs();
@@ -85,7 +96,9 @@ private:
     void readFonts();
     void readStyles();
     void readLists();
+    void readNotes();
     const CharProps &styleChar(int style) const;
+    void applyCharacterStyle(CharProps &props, int style) const;
     const ParaProps &styleParagraph(int style) const;
     qsizetype fcOfCp(qsizetype cp) const;
     QByteArrayView tableSlice(qsizetype fc, qsizetype lcb) const;
@@ -100,8 +113,10 @@ private:
     QList<FkpRun> m_papx;
     QList<CharRun> m_runs;
     QStringList m_fonts;
+    QList<SymbolFont> m_symbolFonts;
     QList<Style> m_styles;
     WordLists m_lists;
+    QHash<qsizetype, QString> m_noteMarks;
     int m_defaultFonts[2] = {0, 0};
     mutable QList<CharProps> m_styleChar;
     mutable QList<ParaProps> m_stylePara;

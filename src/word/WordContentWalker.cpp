@@ -59,8 +59,41 @@ QString hyperlinkTarget(const QString &fieldCode)
 ContentWalker::ContentWalker(const Word97File &file, bool withRuns)
     : m_file(file)
     , m_withRuns(withRuns && !file.runs().isEmpty())
-    , m_lists(file.lists())
+    , m_lists(file.lists(), [&file](int font) { return file.symbolFont(font); })
 { }
+
+bool ContentWalker::symbolAt(qsizetype position, char16_t code, int style, QString &out)
+{
+    const QList<CharRun> &runs = m_file.runs();
+    const auto it = std::upper_bound(runs.cbegin(), runs.cend(), position,
+                                     [](qsizetype p, const CharRun &r) { return p < r.end; });
+    if (it == runs.cend() || position < it->start)
+        return false;
+    const qsizetype run = it - runs.cbegin();
+    if (run != m_symbolRun) {
+        m_symbolProps = m_file.charProps(*it, style);
+        m_symbolRun = run;
+    }
+    if (code == u'(') {
+        if (m_symbolProps.symbolChar == 0)
+            return false;
+        const SymbolFont font = m_file.symbolFont(m_symbolProps.symbolFont);
+        if (font != SymbolFont::None)
+            appendSymbol(font, m_symbolProps.symbolChar, out);
+        else if (!isSymbolPrivateUse(m_symbolProps.symbolChar))
+            out += QChar(m_symbolProps.symbolChar); // a character of an ordinary font
+        else
+            return false;
+        return true;
+    }
+    SymbolFont font = m_file.symbolFont(m_symbolProps.fontAscii);
+    if (font == SymbolFont::None && m_symbolProps.symbolChar != 0)
+        font = m_file.symbolFont(m_symbolProps.symbolFont);
+    if (font == SymbolFont::None)
+        return false;
+    appendSymbol(font, code, out);
+    return true;
+}
 
 qsizetype ContentWalker::runAt(qsizetype position) const
 {
@@ -161,8 +194,8 @@ bool ContentWalker::next(WalkedParagraph &out)
                 c = QChar(QChar::LineSeparator);
             else if (u == 0x1E)
                 c = u'-';
-            else
-                continue; // object anchors, note marks, optional hyphens
+            else if (u != 0x02 || m_file.noteMark(i).isEmpty())
+                continue; // object anchors, marks of notes without a number, optional hyphens
         }
         if (m_withRuns) {
             while (m_run + 1 < runs.size() && runs.at(m_run).end <= i)
@@ -172,6 +205,13 @@ bool ContentWalker::next(WalkedParagraph &out)
         if (!segment || segment->run != run || segment->href != href) {
             out.segments.append(TextSegment {QString(), run, href});
             segment = &out.segments.last();
+        }
+        if ((u == u'(' || isSymbolPrivateUse(u))
+            && symbolAt(i, u, paragraph.props.style, segment->text))
+            continue;
+        if (u == 0x02) {
+            segment->text.append(m_file.noteMark(i));
+            continue;
         }
         segment->text.append(c);
     }

@@ -45,6 +45,7 @@ private:
     void closeField();
     QString visibleHref() const;
     qsizetype runAt(qsizetype position) const;
+    bool symbolAt(qsizetype position, char16_t code, int style, QString &out);
 
     const Word97File &m_file;
     bool m_withRuns;
@@ -54,6 +55,8 @@ private:
     QList<Field> m_fields;
     int m_hiddenDepth = 0;
     ListCounter m_lists;
+    qsizetype m_symbolRun = -1; // the run whose properties m_symbolProps holds
+    CharProps m_symbolProps;
 };
 
 // The link target of a HYPERLINK field code, empty for other fields.

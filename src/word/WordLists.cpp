@@ -1,5 +1,8 @@
 #include "WordLists.h"
 
+#include "WordSprm.h"
+#include "common/NumberText.h"
+
 #include <QtEndian>
 
 namespace zuva::word {
@@ -13,35 +16,6 @@ constexpr int maxLevels = 9;
 // Labels are a few characters; the cap keeps a damaged number text from multiplying the size
 // of every list paragraph.
 constexpr qsizetype maxLabel = 128;
-
-enum Format {
-    decimal = 0,
-    upperRoman = 1,
-    lowerRoman = 2,
-    upperLetter = 3,
-    lowerLetter = 4,
-    ideographDigital = 10,
-    japaneseCounting = 11,
-    decimalFullWidth = 14,
-    decimalEnclosedCircle = 18,
-    decimalFullWidth2 = 19,
-    decimalZero = 22,
-    bullet = 23,
-    decimalEnclosedFullstop = 26,
-    decimalEnclosedParen = 27,
-    decimalEnclosedCircleChinese = 28,
-    ideographEnclosedCircle = 29,
-    ideographTraditional = 30,
-    ideographZodiac = 31,
-    taiwaneseCounting = 33,
-    ideographLegalTraditional = 34,
-    taiwaneseCountingThousand = 35,
-    taiwaneseDigital = 36,
-    chineseCounting = 37,
-    chineseLegalSimplified = 38,
-    chineseCountingThousand = 39,
-    none = 255,
-};
 
 QByteArrayView slice(QByteArrayView data, qsizetype at, qsizetype length)
 {
@@ -63,7 +37,17 @@ bool readLevel(QByteArrayView data, qsizetype &at, ListLevel &level)
     level.follow = quint8(head[15]);
     level.restartLimit = quint8(head[26]);
     // The paragraph and character properties of the label come before its text.
-    const qsizetype text = at + levelHeadSize + quint8(head[24]) + quint8(head[25]);
+    const qsizetype chpx = at + levelHeadSize + quint8(head[24]);
+    const qsizetype text = chpx + quint8(head[25]);
+    if (text <= data.size()) {
+        SprmReader reader(data.sliced(chpx, text - chpx));
+        Sprm sprm;
+        while (reader.next(sprm)) {
+            // Labels are mostly above ASCII, where Word may take the font for other text.
+            if (sprm.code == sprmCRgFtc0 || (sprm.code == sprmCRgFtc2 && level.font < 0))
+                level.font = sprm.wordOperand();
+        }
+    }
     if (text + 2 > data.size())
         return false;
     const qsizetype chars = qFromLittleEndian<quint16>(data.data() + text);
@@ -76,8 +60,9 @@ bool readLevel(QByteArrayView data, qsizetype &at, ListLevel &level)
     return true;
 }
 
-// Bullets are mostly Symbol or Wingdings characters, stored in the private use area.
-QChar bulletCharacter(QChar c)
+// Bullets are mostly Symbol or Wingdings characters, stored in the private use area. Without
+// the label's font, the usual ones are known by their codes.
+QChar commonBullet(QChar c)
 {
     switch (c.unicode()) {
     case 0xF0B7:
@@ -95,139 +80,7 @@ QChar bulletCharacter(QChar c)
     }
 }
 
-QString roman(qint64 value, bool upper)
-{
-    static const struct
-    {
-        int value;
-        const char *text;
-    } parts[]
-        = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-           {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
-    QString out;
-    for (const auto &part : parts) {
-        for (; value >= part.value; value -= part.value)
-            out += QLatin1String(part.text);
-    }
-    return upper ? out.toUpper() : out;
-}
-
-// Chinese counting: 十, 十一, 二十, 一百零一; the legal forms keep the one before ten (壹拾).
-QString counting(qint64 value, const char16_t *digits, const char16_t *units, bool legal)
-{
-    QString out;
-    bool gap = false;
-    for (int power = 3, scale = 1000; power >= 0; --power, scale /= 10) {
-        const int digit = int(value / scale % 10);
-        if (digit == 0) {
-            gap = !out.isEmpty();
-            continue;
-        }
-        if (gap)
-            out += QChar(digits[0]);
-        gap = false;
-        if (legal || power != 1 || digit != 1 || !out.isEmpty())
-            out += QChar(digits[digit]);
-        if (power > 0)
-            out += QChar(units[power - 1]);
-    }
-    return out;
-}
-
 } // namespace
-
-QString listNumberText(qint64 value, int format)
-{
-    static const char16_t zodiac[] = u"子丑寅卯辰巳午未申酉戌亥";
-    static const char16_t stems[] = u"甲乙丙丁戊己庚辛壬癸";
-    const auto inRange = [value](qint64 last) {
-        return value >= 1 && value <= last;
-    };
-    switch (format) {
-    case upperRoman:
-    case lowerRoman:
-        if (inRange(3999))
-            return roman(value, format == upperRoman);
-        break;
-    case upperLetter:
-    case lowerLetter:
-        // Word writes A-Z, then AA-ZZ and so on, up to 30 letters.
-        if (inRange(780))
-            return QString(
-                int((value - 1) / 26 + 1),
-                QChar(char16_t((format == upperLetter ? u'A' : u'a') + (value - 1) % 26)));
-        break;
-    case decimalZero:
-        if (value >= 0 && value < 10)
-            return u'0' + QString::number(value);
-        break;
-    case bullet:
-    case none:
-        return {};
-    case decimalFullWidth:
-    case decimalFullWidth2: {
-        QString out = QString::number(value);
-        for (QChar &c : out) {
-            if (c.isDigit())
-                c = QChar(char16_t(0xFF10 + c.digitValue()));
-        }
-        return out;
-    }
-    case decimalEnclosedCircle:
-    case decimalEnclosedCircleChinese:
-        if (inRange(20))
-            return QChar(char16_t(0x2460 + value - 1));
-        break;
-    case decimalEnclosedFullstop:
-        if (inRange(20))
-            return QChar(char16_t(0x2488 + value - 1));
-        break;
-    case decimalEnclosedParen:
-        if (inRange(20))
-            return QChar(char16_t(0x2474 + value - 1));
-        break;
-    case ideographEnclosedCircle:
-        if (inRange(10))
-            return QChar(char16_t(0x3220 + value - 1));
-        break;
-    case ideographTraditional:
-        if (inRange(10))
-            return QChar(stems[value - 1]);
-        break;
-    case ideographZodiac:
-        if (inRange(12))
-            return QChar(zodiac[value - 1]);
-        break;
-    case ideographDigital:
-    case taiwaneseDigital:
-        if (value >= 0) {
-            QString out = QString::number(value);
-            for (QChar &c : out)
-                c = QChar(u"〇一二三四五六七八九"[c.digitValue()]);
-            return out;
-        }
-        break;
-    case japaneseCounting:
-    case taiwaneseCounting:
-    case taiwaneseCountingThousand:
-    case chineseCounting:
-    case chineseCountingThousand:
-        if (inRange(9999))
-            return counting(value, u"零一二三四五六七八九", u"十百千", false);
-        break;
-    case chineseLegalSimplified:
-        if (inRange(9999))
-            return counting(value, u"零壹贰叁肆伍陆柒捌玖", u"拾佰仟", true);
-        break;
-    case ideographLegalTraditional:
-        if (inRange(9999))
-            return counting(value, u"零壹貳參肆伍陸柒捌玖", u"拾佰仟", true);
-        break;
-    default:
-        break;
-    }
-    return QString::number(value);
-}
 
 WordLists::WordLists(QByteArrayView table, qsizetype listsAt, qsizetype listsLength,
                      qsizetype instancesAt, qsizetype instancesLength)
@@ -313,6 +166,17 @@ const QList<ListLevel> *WordLists::levels(int instance) const
     return in.list >= 0 ? &m_lists.at(in.list) : nullptr;
 }
 
+void ListCounter::appendBullet(QString &label, QChar c, int font) const
+{
+    const SymbolFont symbol = m_symbolFont && font >= 0 ? m_symbolFont(font) : SymbolFont::None;
+    if (symbol != SymbolFont::None && (isSymbolPrivateUse(c.unicode()) || c.unicode() <= 0xFF)
+        && symbolToUnicode(symbol, c.unicode()) != 0) {
+        appendSymbol(symbol, c.unicode(), label);
+        return;
+    }
+    label += commonBullet(c);
+}
+
 QString ListCounter::next(int instance, int level)
 {
     const QList<ListLevel> *levels = m_lists.levels(instance - 1);
@@ -344,14 +208,14 @@ QString ListCounter::next(int instance, int level)
             break;
         const char16_t placeholder = c.unicode();
         if (placeholder >= maxLevels) {
-            label += bulletCharacter(c);
+            appendBullet(label, c, own.font);
             continue;
         }
         if (placeholder >= levels->size())
             continue;
         const int format = levels->at(placeholder).format;
-        const bool legal = own.legal && format != decimalZero;
-        label += listNumberText(counters->at(placeholder), legal ? int(decimal) : format);
+        const bool legal = own.legal && format != nfc::decimalZero;
+        label += listNumberText(counters->at(placeholder), legal ? int(nfc::decimal) : format);
     }
     if (label.isEmpty())
         return label;

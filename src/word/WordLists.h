@@ -1,10 +1,14 @@
 #pragma once
 
+#include "common/NumberText.h"
+#include "common/SymbolFonts.h"
+
 #include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <array>
+#include <functional>
 
 namespace zuva::word {
 
@@ -18,6 +22,7 @@ struct ListLevel
     int restartLimit = 0; // with noRestart: only levels above this one restart it
     int follow = 0; // after the label: 0 tab, 1 space, 2 nothing
     QString text; // characters 0-8 stand for the numbers of those levels
+    int font = -1; // the label's font (an index of the font table), -1 when it names none
 };
 
 // The list table of a document: the lists with their levels, and the list instances that
@@ -50,19 +55,26 @@ private:
 class ListCounter
 {
 public:
-    explicit ListCounter(const WordLists &lists)
+    // `symbolFont` tells which font index is a symbol font, so that a bullet shows the
+    // character its font draws.
+    explicit ListCounter(const WordLists &lists,
+                         std::function<SymbolFont(int)> symbolFont = nullptr)
         : m_lists(lists)
+        , m_symbolFont(std::move(symbolFont))
     { }
     // Counts a paragraph of list instance `instance` (1-based) at `level` and returns its label
     // with the character that follows it; empty when the paragraph shows none.
     QString next(int instance, int level);
 
 private:
+    void appendBullet(QString &label, QChar c, int font) const;
+
     const WordLists &m_lists;
+    std::function<SymbolFont(int)> m_symbolFont;
     QHash<int, std::array<qint64, 9>> m_counters; // by list, or by instance with overrides
 };
 
-// A list number in a number format (nfc); decimal for formats without a written form here.
-QString listNumberText(qint64 value, int format);
+// List numbers are written by the one number writer of both body formats.
+using zuva::listNumberText;
 
 } // namespace zuva::word

@@ -2,6 +2,8 @@
 
 #include "WordSprm.h"
 
+#include <QtEndian>
+
 namespace zuva::word {
 namespace {
 
@@ -74,6 +76,12 @@ void CharProps::apply(QByteArrayView grpprl, const CharProps &style)
             break;
         case sprmCRgFtc1:
             fontEastAsia = sprm.wordOperand();
+            break;
+        case sprmCSymbol:
+            if (sprm.operand.size() >= 4) {
+                symbolFont = qFromLittleEndian<quint16>(sprm.operand.data());
+                symbolChar = qFromLittleEndian<quint16>(sprm.operand.data() + 2);
+            }
             break;
         default:
             break;

@@ -18,6 +18,9 @@ struct CharProps
     quint32 rgb = 0; // 0xRRGGBB
     int fontAscii = 0;
     int fontEastAsia = 0;
+    // A symbol that the run names itself (the text holds '(' in its place): font and character.
+    int symbolFont = -1;
+    char16_t symbolChar = 0;
 
     // Applies a grpprl; toggles of value 0x80/0x81 take or invert the style's value.
     void apply(QByteArrayView grpprl, const CharProps &style);

@@ -142,6 +142,11 @@ private:
         block.setLeftMargin(twipsToPixels(props.left));
         block.setRightMargin(twipsToPixels(props.right));
         block.setTextIndent(twipsToPixels(props.firstLine));
+        // A hanging indent is a tab stop, so a list label's tab takes the text to where its
+        // wrapped lines start (Qt counts stops from the start of the first line).
+        if (props.firstLine < 0)
+            block.setTabPositions(
+                {QTextOption::Tab(twipsToPixels(-props.firstLine), QTextOption::LeftTab)});
         block.setTopMargin(twipsToPixels(props.before));
         block.setBottomMargin(twipsToPixels(props.after));
         const QTextCharFormat first = paragraph.segments.isEmpty()
@@ -192,6 +197,9 @@ private:
         QStringList families;
         for (int font : {props.fontAscii, props.fontEastAsia}) {
             const QString name = m_file.fontName(font);
+            // Symbols arrive as Unicode and are drawn by whatever font has them.
+            if (m_file.symbolFont(font) != SymbolFont::None)
+                continue;
             if (!name.isEmpty() && !families.contains(name))
                 families.append(name);
         }
@@ -263,10 +271,10 @@ QString wordPlainText(const QByteArray &docFile)
             flushRow();
             continue;
         }
-        const QString text = joined(paragraph.segments, u' ');
-        if (cellStarted && !text.isEmpty() && !cell.isEmpty())
-            cell += u' ';
-        cell += text;
+        // Paragraphs and line breaks of a cell are lines, as they are outside tables.
+        if (cellStarted)
+            cell += u'\n';
+        cell += joined(paragraph.segments, u'\n');
         cellStarted = true;
         if (paragraph.kind == WalkedParagraph::CellEnd) {
             row.append(cell);

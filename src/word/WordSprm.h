@@ -45,6 +45,9 @@ enum SprmCode : quint16 {
     sprmCHps = 0x4A43,
     sprmCRgFtc0 = 0x4A4F,
     sprmCRgFtc1 = 0x4A50,
+    sprmCRgFtc2 = 0x4A51,
+    sprmCIstd = 0x4A30,
+    sprmCSymbol = 0x6A09,
     sprmCCv = 0x6870,
 
     sprmPJc80 = 0x2403,

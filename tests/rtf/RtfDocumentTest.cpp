@@ -124,6 +124,36 @@ TEST(RtfDocument, CarriesParagraphFormats)
     EXPECT_EQ(bullet.blockFormat().textIndent(), -24);
 }
 
+TEST(RtfDocument, HangingIndentsAndTabStopsAlignWrappedText)
+{
+    QTextDocument doc;
+    RtfReader::toDocument("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+                          "\\pard\\fi-360\\li720\\tx720{\\pntext\\f1\\'b7\\tab}listed\\par"
+                          "\\pard\\fi-300\\li600 hanging\\par"
+                          "\\pard\\li300\\tx1200\\tx200\\tx2700 stops\\par}",
+                          doc);
+    // Qt counts stops from where the first line starts (li + fi), RTF from the text's left
+    // edge; a hanging indent is a stop even where the paragraph names none.
+    const QTextBlockFormat listed = blockStartingWith(doc, u"•\tlisted"_qs).blockFormat();
+    EXPECT_EQ(listed.leftMargin(), 48);
+    EXPECT_EQ(listed.textIndent(), -24);
+    ASSERT_EQ(listed.tabPositions().size(), 1);
+    EXPECT_EQ(listed.tabPositions().at(0).position, 24);
+    // The label is Unicode now, so it needs no symbol font (and gets none).
+    EXPECT_FALSE(
+        formatOf(doc, u"•\tlisted"_qs).fontFamilies().toStringList().contains(u"Symbol"_qs));
+
+    const QTextBlockFormat hanging = blockStartingWith(doc, u"hanging"_qs).blockFormat();
+    ASSERT_EQ(hanging.tabPositions().size(), 1);
+    EXPECT_EQ(hanging.tabPositions().at(0).position, 20);
+
+    const QList<QTextOption::Tab> stops
+        = blockStartingWith(doc, u"stops"_qs).blockFormat().tabPositions();
+    ASSERT_EQ(stops.size(), 2); // the one left of the line start is of no use
+    EXPECT_EQ(stops.at(0).position, 60);
+    EXPECT_EQ(stops.at(1).position, 160);
+}
+
 TEST(RtfDocument, ReadsWordProcessorOutput)
 {
     QTextDocument doc;

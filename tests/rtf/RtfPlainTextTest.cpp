@@ -99,7 +99,7 @@ TEST(RtfPlainText, SkipsWhatIsNotBodyText)
         {"binary with braces in a skipped group", "{\\rtf1{\\*\\blob\\bin3 }}{}a}", u"a"_qs},
         {"binary outside a picture", "{\\rtf1 a\\bin2 xyb}", u"ab"_qs},
         {"pictures give no text", "{\\rtf1 a{\\pict\\pngblip 89504e47}b}", u"ab"_qs},
-        {"old bullet definition", "{\\rtf1{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}x}", u"x"_qs},
+
         {"field result only",
          "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"http://a/\"}{\\fldrslt link}} x}", u"link x"_qs},
         {"field instruction not starred", "{\\rtf1{\\field{\\fldinst PAGE}{\\fldrslt 3}}}",
@@ -107,6 +107,86 @@ TEST(RtfPlainText, SkipsWhatIsNotBodyText)
         {"shape fallback", "{\\rtf1{\\*\\shppict{\\pict\\pngblip 00}}{\\nonshppict{\\pict 00}}x}",
          u"x"_qs},
         {"list text", "{\\rtf1{\\pntext\\'b7\\tab}a\\par{\\listtext 2.\\tab}b}", u"·\ta\n2.\tb"_qs},
+    });
+}
+
+TEST(RtfPlainText, SymbolFontsGiveTheirUnicodeCharacters)
+{
+    const QByteArray fonts
+        = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset2 Symbol;}"
+          "{\\f2\\fnil Wingdings;}{\\f3 Wingdings 2;}{\\f4 Wingdings 3;}"
+          "{\\f5 Webdings;}{\\f6\\fcharset2 Marlett;}}";
+    expectCases({
+        {"Symbol by charset and name", fonts + "\\f1 a\\'b7\\'e5\\f0 a}", u"α•∑a"_qs},
+        {"Wingdings by name", fonts + "{\\f2 l\\'a7\\'fc J}x}", u"●▪✓ ☺x"_qs},
+        {"Wingdings 2, 3 and Webdings", fonts + "{\\f3 PR}{\\f4 u}{\\f5 a}}", u"✓☑►✔"_qs},
+        {"a character beyond the basic plane", fonts + "{\\f2 !}}", u"🖉"_qs},
+        {"private-use form in a symbol font", fonts + "{\\f2\\u-3988?}{\\f1\\u61623?}}", u"●•"_qs},
+        {"private-use form in another font stays", fonts + "\\f0\\u61623?}", u"\uF0B7"_qs},
+        {"unknown charset-2 font reads as Symbol", fonts + "{\\f6\\'b7}}", u"•"_qs},
+        {"a code the font leaves empty", fonts + "{\\f1\\'80}}", u"\uF080"_qs},
+        {"list label in a symbol font",
+         fonts
+             + "{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}item\\par"
+               "\\pard{\\listtext\\f2 \\'d8\\tab}next}",
+         u"•\titem\n➢\tnext"_qs},
+    });
+}
+
+TEST(RtfPlainText, ListLabelsComeFromTheirDefinitions)
+{
+    // Three lists: numbered with a lettered second level, a Symbol bullet, Chinese counting
+    // from three with nothing after the label.
+    const QByteArray header
+        = "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f3\\fcharset2 Symbol;}}{\\*\\listtable"
+          "{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1\\levelfollow0"
+          "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}{\\listlevel\\levelnfc4\\levelstartat1"
+          "\\levelfollow1{\\leveltext\\'04\\'00.\\'01);}{\\levelnumbers\\'01\\'03;}}"
+          "{\\listname ;}\\listid10}"
+          "{\\list{\\listlevel\\levelnfc23\\levelfollow0{\\leveltext\\'01\\u-3913 ?;}"
+          "{\\levelnumbers;}\\f3}\\listid20}"
+          "{\\list{\\listlevel\\levelnfc37\\levelstartat3\\levelfollow2"
+          "{\\leveltext\\'02\\'00\\u12289 ?;}}\\listid30}}"
+          "{\\*\\listoverridetable{\\listoverride\\listid10\\listoverridecount0\\ls1}"
+          "{\\listoverride\\listid20\\listoverridecount0\\ls2}"
+          "{\\listoverride\\listid30\\listoverridecount0\\ls3}"
+          "{\\listoverride\\listid10\\listoverridecount1{\\lfolevel\\listoverridestartat"
+          "\\levelstartat5}\\ls4}}";
+    expectCases({
+        {"levels count, the list text for other readers gives way",
+         header
+             + "\\pard\\ls1{\\listtext 9.\\tab}one\\par\\pard\\ls1\\ilvl1{\\listtext "
+               "x\\tab}sub\\par"
+               "\\pard\\ls1\\ilvl1 sub2\\par\\pard\\ls1 two\\par\\pard\\ls1\\ilvl1 again\\par"
+               "\\pard\\ls2{\\listtext\\f3\\'b7\\tab}dot\\par\\pard\\ls3 item\\par"
+               "\\pard\\ls9{\\listtext 7)\\tab}no such list\\par\\pard plain}",
+         u"1.\tone\n1.a) sub\n1.b) sub2\n2.\ttwo\n2.a) again\n\u2022\tdot\n\u4e09\u3001item\n"
+         u"7)\tno such list\nplain"_qs},
+        {"an override that starts anew counts on its own",
+         header + "\\pard\\ls1 a\\par\\pard\\ls4 b\\par\\pard\\ls4 c\\par\\pard\\ls1 d}",
+         u"1.\ta\n5.\tb\n6.\tc\n2.\td"_qs},
+        {"old-style numbers count while they follow one another",
+         "{\\rtf1\\pard{\\pntext iv)\\tab}{\\*\\pn\\pnlvlbody\\pnlcrm\\pnstart4{\\pntxta )}}A\\par"
+         "{\\*\\pn\\pnlvlbody\\pnlcrm\\pnstart4{\\pntxta )}}B\\par\\pard C\\par"
+         "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxtb (}{\\pntxta )}}D\\par"
+         "\\pard{\\*\\pn\\pnlvlcont}E\\par\\pard{\\*\\pn\\pnlvlblt}F}",
+         u"iv)\tA\nv)\tB\nC\n(1)\tD\nE\n\u2022\tF"_qs},
+    });
+}
+
+TEST(RtfPlainText, NoteMarksCountInTheDocumentsFormats)
+{
+    // Footnotes and endnotes count apart; an endnote's group says \ftnalt.
+    const QByteArray notes = "a{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} n}"
+                             "b{\\super\\chftn}{\\footnote\\ftnalt\\pard{\\super\\chftn} e}"
+                             "c{\\super\\chftn}{\\footnote n}d{\\chftn{\\footnote \\ftnalt e}}}";
+    expectCases({
+        {"Word's defaults", "{\\rtf1 " + notes, u"a1bic2dii"_qs},
+        {"numbered as the document says", "{\\rtf1\\ftnnauc\\ftnstart3\\aftnnar " + notes,
+         u"aCb1cDd2"_qs},
+        {"letters, capital Roman and symbols", "{\\rtf1\\ftnnchi\\aftnnruc " + notes,
+         u"a*bIc\u2020dII"_qs},
+        {"lower-case letters", "{\\rtf1\\ftnnalc\\aftnnalc " + notes, u"aabacbdb"_qs},
     });
 }
 
@@ -120,13 +200,13 @@ TEST(RtfPlainText, WritesTablesAsTabSeparatedLines)
          u"x\na\tb\ny"_qs},
         {"empty cells", "{\\rtf1\\trowd\\pard\\intbl\\cell\\cell c\\cell\\row\\intbl d\\cell\\row}",
          u"\t\tc\nd"_qs},
-        {"paragraphs in a cell stay on the row's line",
-         "{\\rtf1\\pard\\intbl a\\par b\\cell c\\cell\\row}", u"a b\tc"_qs},
+        {"paragraphs and line breaks in a cell are lines",
+         "{\\rtf1\\pard\\intbl a\\par b\\line b2\\cell c\\cell\\row}", u"a\nb\nb2\tc"_qs},
         {"nested table stays in its row",
          "{\\rtf1\\pard\\intbl A\\par\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell"
          "{\\*\\nesttableprops\\trowd\\cellx1\\cellx2\\nestrow}{\\nonesttables\\par}"
          "\\pard\\intbl\\itap1 \\cell B\\cell\\row}",
-         u"A n1\tn2\t\tB"_qs},
+         u"A\nn1\tn2\t\tB"_qs},
         {"cell without intbl", "{\\rtf1 a\\cell b\\cell\\row}", u"a\tb"_qs},
     });
 }
@@ -152,7 +232,7 @@ TEST(RtfPlainText, ReadsFixtures)
     EXPECT_EQ(RtfReader::toPlainText(zuva::test::readRtfFixture("word_gbk.rtf")),
               u"正文开始Word文档\n•\t第一项\n•\t第二项\nUnicode “ud” Go—\u00A0end."_qs);
     EXPECT_EQ(RtfReader::toPlainText(zuva::test::readRtfFixture("tables.rtf")),
-              u"表前\n甲\t乙\t丙\n1 two\t\t3\n表后\nouter A n1\tn2\tn3\tn4\t\touter B\nend"_qs);
+              u"表前\n甲\t乙\t丙\n1\ntwo\t\t3\n表后\nouter A\nn1\tn2\tn3\tn4\t\touter B\nend"_qs);
     EXPECT_EQ(RtfReader::toPlainText(zuva::test::readRtfFixture("pictures.rtf")),
               u"png \ndib \nwmf \nshape \nbin  after"_qs);
 }

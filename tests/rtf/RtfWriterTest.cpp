@@ -159,3 +159,30 @@ TEST(RtfWriter, PlainRunsKeepTheirExactText)
     const QString text = RtfReader::toPlainText(RtfWriter::write(doc));
     EXPECT_EQ(text, u"补给船来的时候，记得看灯。\n第二段 斜体 结尾"_qs) << qPrintable(text);
 }
+
+TEST(RtfWriter, ListsKeepTheirLabelsAndHangingIndent)
+{
+    // The sample library's lists come from Markdown, as here.
+    QTextDocument doc;
+    doc.setMarkdown(u"- 第一项，一段足够长的文字\n- second\n\n1. one\n2. two\n"_qs);
+    const QByteArray rtf = RtfWriter::write(doc);
+    // The label, the list's indent with the label hanging in front and a stop where the text
+    // starts, and the old-style definition a Windows rich-edit control lists the paragraph by.
+    EXPECT_TRUE(rtf.contains("\\fi-360\\li600\\tx600")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\fnil\\fcharset2 Symbol;")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\pnindent0{\\pntxtb\\'b7}}")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent0"
+                             "{\\pntxta .}}"))
+        << rtf.constData();
+    EXPECT_EQ(RtfReader::toPlainText(rtf),
+              u"•\t第一项，一段足够长的文字\n•\tsecond\n1.\tone\n2.\ttwo"_qs);
+
+    QTextDocument back;
+    RtfReader::toDocument(rtf, back);
+    const QTextBlockFormat item = back.findBlock(0).blockFormat();
+    EXPECT_EQ(item.leftMargin(), 40);
+    EXPECT_EQ(item.textIndent(), -24);
+    ASSERT_EQ(item.tabPositions().size(), 1);
+    EXPECT_EQ(item.tabPositions().at(0).position, 24);
+}

@@ -213,3 +213,44 @@ TEST(WordLists, DamagedListTableLeavesTheText)
         EXPECT_EQ(blockTexts(file), QStringList({"a", "b"}));
     }
 }
+
+TEST(WordLists, SymbolFontsShowTheirUnicodeCharacters)
+{
+    const auto bullet = [](const QString &text, int font) {
+        TestLevel label = level(text, 23);
+        label.font = font;
+        return label;
+    };
+    TestListDocument document;
+    document.fonts = {QStringLiteral("Times New Roman"), QStringLiteral("Wingdings"),
+                      QStringLiteral("Symbol"), QStringLiteral("Wingdings 2")};
+    document.lists = {{1, {bullet(QStringLiteral("\uF06C"), 1)}},
+                      {2, {bullet(QStringLiteral("\uF0A7"), 2)}},
+                      {3, {bullet(QStringLiteral("\uF050"), 3)}},
+                      {4, {bullet(QStringLiteral("\uF0B7"), 0)}}};
+    document.instances = {{1, {}}, {2, {}}, {3, {}}, {4, {}}};
+    document.paragraphs = {
+        {QStringLiteral("a"), 1},
+        {QStringLiteral("b"), 2},
+        {QStringLiteral("c"), 3},
+        {QStringLiteral("d"), 4},
+        // Running text: a Wingdings code in its private-use form, a symbol the run names
+        // (stored as '('), and a private-use character of an ordinary font, which stays.
+        {QStringLiteral("x\uF04Ay"), 0, 0, 0, fontSprm(1)},
+        {QStringLiteral("("), 0, 0, 0, symbolSprm(2, 0xF0E5)},
+        {QStringLiteral("e\uF0B7f (g)"), 0, 0, 0, fontSprm(0)},
+    };
+    const QByteArray file = buildWordFile(document);
+    // Labels by their level's font: Wingdings "l" is a black circle, Symbol 0xA7 a club (not
+    // the square that Wingdings draws there), Wingdings 2 "P" a check mark; without a symbol
+    // font the usual bullet codes still give bullets.
+    const QString text = QStringLiteral(
+        "\u25CF a\n\u2663 b\n\u2713 c\n\u2022 d\nx\u263Ay\n\u2211\ne\uF0B7f (g)\n");
+    EXPECT_EQ(utf8(wordPlainText(file)), utf8(text));
+    EXPECT_EQ(utf8(blockTexts(file).join(u'\n') + u'\n'), utf8(text));
+
+    QTextDocument rich;
+    readWordDocument(file, rich);
+    const QTextCharFormat symbol = rich.find(QStringLiteral("x\u263Ay")).charFormat();
+    EXPECT_FALSE(symbol.fontFamilies().toStringList().contains(QStringLiteral("Wingdings")));
+}

@@ -26,6 +26,12 @@ QTextCharFormat formatOf(QTextDocument &document, const QString &text)
     return hit.charFormat();
 }
 
+// Test failures show text, not UTF-16 code units.
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
 QTextBlockFormat blockOf(QTextDocument &document, const QString &text)
 {
     return document.find(text).blockFormat();
@@ -73,6 +79,25 @@ TEST(WordReader, PieceOutsideTheStreamKeepsTheReadablePart)
         {QStringLiteral("lost text\r"), false, 0x3FFFFF00},
     });
     EXPECT_EQ(wordPlainText(file), QStringLiteral("kept\n"));
+}
+
+TEST(WordReader, OverlappingPiecesStopAtWhatTheStreamHolds)
+{
+    // Every piece after the first points at the first one's bytes: read as stated, a 4 KB
+    // stream would give 800,000 characters.
+    const QString line = QString(399, u'x') + u'\r';
+    QList<TextPiece> pieces {{line, true}};
+    for (int i = 0; i < 1999; ++i)
+        pieces.append({line, true, -1, 0});
+    const QByteArray file = buildWordFile(pieces);
+    const qsizetype streamSize = 4096; // the header, the stored piece and padding
+
+    const QString text = wordPlainText(file);
+    EXPECT_LE(text.size(), streamSize + 1); // the last, cut paragraph gets a line end
+    EXPECT_TRUE(text.startsWith(line.chopped(1) + u'\n' + line.chopped(1)));
+    QTextDocument document;
+    readWordDocument(file, document);
+    EXPECT_LE(document.characterCount(), streamSize + 1);
 }
 
 TEST(WordReader, FieldCodesHiddenResultsShownLinksKept)
@@ -244,6 +269,49 @@ TEST(WordReader, SampleDocumentsRead)
     QFile table(samples.filePath(QStringLiteral("report/02-shujubiao.doc")));
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     EXPECT_TRUE(wordPlainText(table.readAll()).contains(QStringLiteral("东城店\t128,500\t+5%\n")));
+}
+
+TEST(WordReader, CharacterStylesGiveLinksTheirLook)
+{
+    // Word marks a link's result with the character style "Hyperlink" alone; its look (blue,
+    // underlined) is the style's.
+    TestListDocument document;
+    document.paragraphs = {
+        {QStringLiteral("See \x13 HYPERLINK \"http://example.org/\" \x14the site\x15."), 0, 0, 0,
+         characterStyleSprm(2)},
+        {QStringLiteral("plain"), 0, 0, 0, characterStyleSprm(1)}, // a paragraph style: ignored
+    };
+    QTextDocument rich;
+    readWordDocument(buildWordFile(document), rich);
+    const QTextCharFormat link = formatOf(rich, QStringLiteral("the site"));
+    EXPECT_EQ(link.anchorHref(), QStringLiteral("http://example.org/"));
+    EXPECT_TRUE(link.fontUnderline());
+    EXPECT_EQ(link.foreground().color(), QColor(0, 0, 255));
+    EXPECT_FALSE(formatOf(rich, QStringLiteral("plain")).fontUnderline());
+
+    // The sample document's link, written by an office suite, is shown the same way.
+    QFile sample(QStringLiteral(ZUVA_SAMPLES_DIR "/word/qt-notes/02-xinhao.doc"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QTextDocument shown;
+    readWordDocument(sample.readAll(), shown);
+    const QTextCharFormat sampleLink = formatOf(shown, QStringLiteral("Qt 文档"));
+    EXPECT_TRUE(sampleLink.isAnchor());
+    EXPECT_TRUE(sampleLink.fontUnderline());
+}
+
+TEST(WordReader, ParagraphsOfACellAreLinesOfThePlainText)
+{
+    // Fixture written by an office suite: a cell of two paragraphs.
+    const QString text = wordPlainText(wordFixture(QStringLiteral("cells.doc")));
+    EXPECT_EQ(utf8(text), utf8(QStringLiteral("Before\nfirst line\nsecond line\tB\nAfter\n")));
+}
+
+TEST(WordReader, NoteReferencesShowTheirNumbers)
+{
+    // Fixture written by an office suite: footnotes counted 1, 2 and endnotes i, ii, as the
+    // document's settings say.
+    EXPECT_EQ(wordPlainText(wordFixture(QStringLiteral("notes.doc"))),
+              QStringLiteral("Alpha1 betai gamma2.\nDeltaii end.\n"));
 }
 
 TEST(WordReader, RowsStopAtWordsColumnLimit)

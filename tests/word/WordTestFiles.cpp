@@ -162,8 +162,13 @@ QByteArray levelBytes(const TestLevel &level)
     }
     bytes[15] = char(level.follow);
     bytes[26] = char(level.restartLimit);
-    bytes.resize(30);
-    put16(bytes, 28, quint16(level.text.size()));
+    if (level.font >= 0) {
+        const QByteArray chpx = fontSprm(level.font);
+        bytes[25] = char(chpx.size());
+        bytes += chpx;
+    }
+    bytes.resize(bytes.size() + 2);
+    put16(bytes, bytes.size() - 2, quint16(level.text.size()));
     for (QChar c : level.text) {
         bytes.append(char(c.unicode() & 0xFF));
         bytes.append(char(c.unicode() >> 8));
@@ -179,12 +184,19 @@ std::pair<QByteArray, QByteArray> textStreams(const QList<TextPiece> &pieces)
     QByteArray cps;
     QByteArray pcds;
     quint32 cp = 0;
+    QList<quint32> fcs;
     for (const TextPiece &piece : pieces) {
         cps.resize(cps.size() + 4);
         qToLittleEndian<quint32>(cp, cps.data() + cps.size() - 4);
         QByteArray pcd(8, '\0');
-        const quint32 fc = piece.storedAt >= 0 ? quint32(piece.storedAt) : quint32(word.size());
-        if (piece.compressed) {
+        const bool shared = piece.sharesWith >= 0 && piece.sharesWith < fcs.size();
+        const quint32 fc = shared ? fcs.at(piece.sharesWith)
+            : piece.storedAt >= 0 ? quint32(piece.storedAt)
+                                  : quint32(word.size());
+        fcs.append(fc);
+        if (shared) {
+            put32(pcd, 2, piece.compressed ? (fc * 2) | 0x40000000 : fc);
+        } else if (piece.compressed) {
             for (QChar c : piece.text)
                 word.append(toCp1252(c));
             put32(pcd, 2, (fc * 2) | 0x40000000);
@@ -254,13 +266,66 @@ void appendParagraphProps(QByteArray &word, QByteArray &table,
     table += plc;
 }
 
-// A stylesheet of an empty style 0 and a paragraph style 1 that puts its paragraphs in the
-// given list instance.
+// One page of character properties at the end of the WordDocument stream: each paragraph's
+// text with its chpx, its mark with none. Its index goes to the end of the table stream.
+void appendCharacterProps(QByteArray &word, QByteArray &table,
+                          const QList<TestParagraph> &paragraphs)
+{
+    word.append(QByteArray((512 - word.size() % 512) % 512, '\0'));
+    const qsizetype page = word.size();
+    const qsizetype runs = 2 * paragraphs.size();
+    QByteArray fkp(512, '\0');
+    qsizetype fc = textStart;
+    qsizetype free = 511;
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        const TestParagraph &paragraph = paragraphs.at(i);
+        put32(fkp, 4 * (2 * i), quint32(fc));
+        fc += 2 * paragraph.text.size();
+        put32(fkp, 4 * (2 * i + 1), quint32(fc));
+        fc += 2;
+        if (!paragraph.chpx.isEmpty()) {
+            free = (free - paragraph.chpx.size() - 1) & ~qsizetype(1);
+            fkp[free] = char(paragraph.chpx.size());
+            fkp.replace(free + 1, paragraph.chpx.size(), paragraph.chpx);
+            fkp[4 * (runs + 1) + 2 * i] = char(free / 2);
+        }
+    }
+    put32(fkp, 4 * runs, quint32(fc));
+    fkp[511] = char(runs);
+    Q_ASSERT(4 * (runs + 1) + runs <= free);
+    word += fkp;
+
+    QByteArray plc(12, '\0');
+    put32(plc, 0, quint32(textStart));
+    put32(plc, 4, quint32(fc));
+    put32(plc, 8, quint32(page / 512));
+    putFcLcb(word, 12, table.size(), plc.size());
+    table += plc;
+}
+
+// The font table: a count, then each name behind its size and 39 bytes of font description.
+QByteArray fontTable(const QStringList &fonts)
+{
+    QByteArray sttb(4, '\0');
+    put16(sttb, 0, quint16(fonts.size()));
+    for (const QString &name : fonts) {
+        QByteArray ffn(39, '\0');
+        for (QChar c : QString(name + QChar(0))) {
+            ffn.append(char(c.unicode() & 0xFF));
+            ffn.append(char(c.unicode() >> 8));
+        }
+        sttb += char(ffn.size()) + ffn;
+    }
+    return sttb;
+}
+
+// A stylesheet of an empty style 0, a paragraph style 1 that puts its paragraphs in the given
+// list instance and a character style 2, underlined and blue.
 QByteArray listStyleSheet(int instance)
 {
     QByteArray sheet(20, '\0');
     put16(sheet, 0, 18); // header size
-    put16(sheet, 2, 2); // styles
+    put16(sheet, 2, 3); // styles
     put16(sheet, 4, 10); // fixed part of a style
     sheet += QByteArray(2, '\0'); // style 0: empty
     QByteArray style(28, '\0');
@@ -274,10 +339,47 @@ QByteArray listStyleSheet(int instance)
     put16(style, 20, 1);
     put16(style, 22, 0x460B);
     put16(style, 24, quint16(instance));
-    return sheet + style; // and empty character properties
+    QByteArray link(26, '\0');
+    put16(link, 0, 24);
+    put16(link, 2, 0x0FFE);
+    put16(link, 4, 0xFFF2); // character style without a base
+    put16(link, 6, 1); // character properties
+    put16(link, 12, 1); // name "H"
+    put16(link, 14, u'H');
+    put16(link, 18, 6); // underlined, colour 2 (blue)
+    put16(link, 20, 0x2A3E);
+    link[22] = 1;
+    put16(link, 23, 0x2A42);
+    link[25] = 2;
+    return sheet + style + link; // style 1 has empty character properties
 }
 
 } // namespace
+
+QByteArray fontSprm(int font)
+{
+    QByteArray sprm(4, '\0');
+    put16(sprm, 0, 0x4A4F);
+    put16(sprm, 2, quint16(font));
+    return sprm;
+}
+
+QByteArray symbolSprm(int font, char16_t code)
+{
+    QByteArray sprm(6, '\0');
+    put16(sprm, 0, 0x6A09);
+    put16(sprm, 2, quint16(font));
+    put16(sprm, 4, code);
+    return sprm;
+}
+
+QByteArray characterStyleSprm(int style)
+{
+    QByteArray sprm(4, '\0');
+    put16(sprm, 0, 0x4A30);
+    put16(sprm, 2, quint16(style));
+    return sprm;
+}
 
 QByteArray buildWordFile(const QList<TextPiece> &pieces)
 {
@@ -293,6 +395,12 @@ QByteArray buildWordFile(const TestListDocument &document)
         text += paragraph.text + u'\r';
     auto [word, table] = textStreams({{text, false}});
     appendParagraphProps(word, table, document.paragraphs);
+    appendCharacterProps(word, table, document.paragraphs);
+    if (!document.fonts.isEmpty()) {
+        const QByteArray fonts = fontTable(document.fonts);
+        putFcLcb(word, 15, table.size(), fonts.size());
+        table += fonts;
+    }
     const QByteArray styles = listStyleSheet(document.styleInstance);
     putFcLcb(word, 1, table.size(), styles.size());
     table += styles;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 
@@ -23,6 +24,9 @@ struct TextPiece
     QString text;
     bool compressed;
     qint64 storedAt = -1; // byte offset to record instead of the real one, to break a file
+    // Index of an earlier piece whose bytes this one points at, storing none of its own (the
+    // pieces then overlap in the stream).
+    qsizetype sharesWith = -1;
 };
 QByteArray buildWordFile(const QList<TextPiece> &pieces);
 
@@ -36,6 +40,7 @@ struct TestLevel
     quint8 follow = 0;
     quint8 flags = 0;
     quint8 restartLimit = 0;
+    int font = -1; // the label's font, an index of TestListDocument::fonts
 };
 // One level makes a simple list; more are padded to nine with levels that show no label.
 struct TestList
@@ -60,9 +65,15 @@ struct TestParagraph
     int instance = 0; // 1-based, 0 for none (or the style's)
     int level = 0;
     int style = 0;
+    QByteArray chpx; // direct character properties of the text (not the mark); see sprm*()
 };
+// Character property modifiers for TestParagraph::chpx.
+QByteArray fontSprm(int font);
+QByteArray symbolSprm(int font, char16_t code);
+QByteArray characterStyleSprm(int style);
 // A Word 97 document of UTF-16 paragraphs in lists. Its style 1 puts paragraphs in list instance
-// styleInstance. The list table ends the table stream, so cutTableBy cuts it short.
+// styleInstance; its style 2 is a character style, underlined and blue (as links are). The list
+// table ends the table stream, so cutTableBy cuts it short.
 struct TestListDocument
 {
     QList<TestList> lists;
@@ -70,6 +81,7 @@ struct TestListDocument
     QList<TestParagraph> paragraphs;
     int styleInstance = 0;
     qsizetype cutTableBy = 0;
+    QStringList fonts; // the font table
 };
 QByteArray buildWordFile(const TestListDocument &document);
 
