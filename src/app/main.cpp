@@ -1,5 +1,6 @@
 #include "TForm1.h"
 #include "TSplashForm.h"
+#include "about/TAboutBox.h"
 #include "common/Dialogs.h"
 #include "library/TForm2.h"
 #include "session/Session.h"
@@ -35,7 +36,11 @@ int main(int argc, char **argv)
     zuva::TForm1 form1(session);
     zuva::TForm2 form2(session, form1, &form1);
     zuva::TForm10 form10(session.settings());
+    zuva::TAboutBox about(&form1);
     form1.setSettingsDialog(&form10);
+    form1.m_showAbout = [&about] {
+        about.showModal();
+    };
     form1.m_openLibrary = [&form2] {
         zuva::dialogs().exec(form2);
     };

@@ -1,0 +1,65 @@
+#include "about/AboutTexts.h"
+#include "about/TAboutBox.h"
+#include "common/Dialogs.h"
+#include "support/TestFiles.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace zuva;
+
+class TestAboutBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void labelsAreFilledFromTheirHiddenTexts()
+    {
+        TAboutBox box;
+        QCOMPARE(box.size(), QSize(328, 225));
+        QVERIFY(box.windowFlags() & Qt::FramelessWindowHint);
+        const QStringList expected
+            = {"ZUVA 文档阅读器",  "版本 0.1",
+               "ZUVA 项目组",      "阅读《ZUVA计算机辅助写作系统》的文档资料",
+               "zuva@example.org", "www.example.org",
+               "www.zuva.example"};
+        QStringList shown;
+        for (const char *name :
+             {"Label7", "Label2", "Label6", "Label4", "Label1", "Label10", "Label3"})
+            shown.append(box.findChild<QLabel *>(name)->text());
+        QCOMPARE(shown, expected);
+        QCOMPARE(box.findChild<QLabel *>("Label5")->text(), QString("联系方法："));
+    }
+
+    void linksOpenThroughTheDesktop()
+    {
+        QTemporaryDir dir;
+        const QString log = dir.filePath("opened.txt");
+        const QString opener = dir.filePath("opener.sh");
+        QVERIFY(writeFile(opener, QString("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(log).toUtf8()));
+        QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("ZUVA_OPENER", opener.toUtf8());
+
+        ScriptedDialogs script;
+        TAboutBox box;
+        for (const char *name : {"Label1", "Label10", "Label3", "Label8"})
+            QTest::mouseClick(box.findChild<QLabel *>(name), Qt::LeftButton);
+        QTRY_COMPARE(
+            QString::fromUtf8(readFile(log)).split(u'\n', Qt::SkipEmptyParts),
+            QStringList({"mailto:zuva@example.org", "https://www.example.org/",
+                         "https://www.zuva.example/", "https://www.zuva.example/download.asp"}));
+        qunsetenv("ZUVA_OPENER");
+
+        // OK closes the box, which the dialog layer shows modally.
+        script.add({.title = "TAboutBox", .run = [](QDialog &dialog) {
+                        dialog.findChild<QPushButton *>("Button1")->click();
+                        return dialog.result();
+                    }});
+        QCOMPARE(box.showModal(), int(QDialog::Accepted));
+    }
+};
+
+QTEST_MAIN(TestAboutBox)
+#include "tst_aboutbox.moc"
