@@ -46,10 +46,16 @@ private slots:
         TAboutBox box;
         for (const char *name : {"Label1", "Label10", "Label3", "Label8"})
             QTest::mouseClick(box.findChild<QLabel *>(name), Qt::LeftButton);
+        // Each opener runs on its own: they may write in any order.
+        auto opened = [&log] {
+            QStringList lines = QString::fromUtf8(readFile(log)).split(u'\n', Qt::SkipEmptyParts);
+            lines.sort();
+            return lines;
+        };
         QTRY_COMPARE(
-            QString::fromUtf8(readFile(log)).split(u'\n', Qt::SkipEmptyParts),
-            QStringList({"mailto:zuva@example.org", "https://www.example.org/",
-                         "https://www.zuva.example/", "https://www.zuva.example/download.asp"}));
+            opened(),
+            QStringList({"https://www.example.org/", "https://www.zuva.example/",
+                         "https://www.zuva.example/download.asp", "mailto:zuva@example.org"}));
         qunsetenv("ZUVA_OPENER");
 
         // OK closes the box, which the dialog layer shows modally.
