@@ -8,7 +8,7 @@ packages=(
     libsqlite3-dev sqlite3 zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk fonts-wqy-microhei
-    qt6-translations-l10n xdg-utils
+    qt6-translations-l10n xdg-utils poppler-utils
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "common/Named.h"
 #include "common/PubFuns.h"
 #include "common/Shell.h"
+#include "common/TextPrint.h"
 #include "outline/TreeOrder.h"
 #include "session/DocumentSaver.h"
 #include "session/Session.h"
@@ -21,9 +22,13 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QShortcut>
 #include <QSplitter>
@@ -286,6 +291,9 @@ void TForm1::connectCommands()
     on(Command::SaveAs, [this] { actSaveAsExecute(); });
     on(Command::Help, [this] { actHelpExecute(); });
     on(Command::Setup, [this] { actSetupExecute(); });
+    on(Command::Print, [this] { actPrintExecute(); });
+    on(Command::Preview, [this] { actPreviewExecute(); });
+    on(Command::PageSet, [this] { actPageSetExecute(); });
     on(Command::CYCX, [this] { actCYCXExecute(); });
     on(Command::CYFC, [this] { actCYFCExecute(); });
     on(Command::HANQ, [this] { actHANQExecute(); });
@@ -521,6 +529,89 @@ void TForm1::actCloseExecute()
     if (m_sections->bodyPage() == BodyPage::RichText)
         m_sections->richEdit()->setFocus();
     CloseArticle();
+}
+
+// ---- printing
+
+QString TForm1::printJobTitle() const
+{
+    const QString title = m_sections->titleEdit()->text();
+    if (!title.isEmpty())
+        return title;
+    return QFileInfo(
+               m_sections->richEdit()->document()->metaInformation(QTextDocument::DocumentTitle))
+        .fileName();
+}
+
+void TForm1::preparePrinter(QPrinter &printer) const
+{
+    printer.setDocName(printJobTitle());
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(m_sections->pageMarginsMm(), QPageLayout::Millimeter);
+}
+
+void TForm1::actPrintExecute()
+{
+    if (m_session.settings().editorChoice() == Editor::Word) {
+        if (WordDocument *document = m_sections->hostedDocument())
+            document->printOut();
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (!aimPrinter(printer, m_printTarget)) {
+        dialogs().message(this, tr("打印"), noPrinterMessage(), Buttons::Ok, Icon::Warning);
+        return;
+    }
+    preparePrinter(printer);
+    printCopy(*m_sections->richEdit()->document(), printer, this);
+}
+
+void TForm1::actPreviewExecute()
+{
+    const QString title = m_sections->titleEdit()->text();
+    if (m_session.settings().editorChoice() == Editor::Word) {
+        WordDocument *embedded = m_sections->hostedDocument();
+        if (!embedded)
+            return;
+        m_form13.ConnectWord(title);
+        try {
+            m_form13.compose(*embedded);
+        } catch (const Error &e) {
+            showError(e.message());
+            return;
+        }
+        m_form13.DisplayWord();
+        return;
+    }
+    RichEdit *editor = m_sections->richEdit();
+    editor->document()->setMetaInformation(QTextDocument::DocumentTitle, title);
+    QPrinter printer(QPrinter::HighResolution);
+    aimPrinter(printer, m_printTarget);
+    preparePrinter(printer);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("PreviewDialog"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [editor](QPrinter *target) { printTextDocument(*editor->document(), *target); });
+    dialogs().exec(preview);
+}
+
+void TForm1::actPageSetExecute()
+{
+    m_sections->richEdit()->document()->setMetaInformation(QTextDocument::DocumentTitle,
+                                                           m_sections->titleEdit()->text());
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer);
+    QPageSetupDialog setup(&printer, this);
+    setup.setObjectName(QStringLiteral("PageSetupDialog"));
+    if (dialogs().exec(setup) == QDialog::Accepted) {
+        const QPageLayout page = printer.pageLayout();
+        const QMarginsF margins = page.margins(QPageLayout::Millimeter);
+        const double paper = page.fullRect(QPageLayout::Millimeter).width();
+        const double text = paper - margins.left() - margins.right();
+        m_sections->setRichEditPage(margins.left(), int(text * Layout::pixelsPerMm));
+    }
+    // Cancelled or not, the page panel is laid out again.
+    m_sections->SetRichEditSize();
 }
 
 // ---- the dictionaries

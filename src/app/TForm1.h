@@ -1,8 +1,10 @@
 #pragma once
 
 #include "CommandState.h"
+#include "common/Printing.h"
 #include "library/ArticleHost.h"
 #include "output/DictionaryBridge.h"
+#include "output/TForm13.h"
 #include "session/DocumentController.h"
 
 #include <QMainWindow>
@@ -12,6 +14,7 @@
 #include <memory>
 
 class QAction;
+class QPrinter;
 class QLabel;
 class QSplitter;
 class QStatusBar;
@@ -72,6 +75,13 @@ public:
     bool actSaveAsExecute();
     void actHelpExecute();
     void actSetupExecute();
+    // Printing the shown section, by the editor in force.
+    void actPrintExecute();
+    void actPreviewExecute();
+    void actPageSetExecute();
+    // Where rich-text printing goes; the system's default printer unless a test says otherwise.
+    void setPrintTarget(const PrintTarget &target) { m_printTarget = target; }
+    TForm13 &wordPreview() { return m_form13; }
     // The dictionary commands: the selection goes to the dictionary's window.
     void actCYCXExecute();
     void actCYFCExecute();
@@ -124,6 +134,8 @@ private:
     bool confirmUnsaved();
     void offerLeftoverCopies();
     void lookUp(DictionaryBridge::Dictionary dictionary, const QString &modeLine);
+    QString printJobTitle() const;
+    void preparePrinter(QPrinter &printer) const;
     void showError(const QString &text);
 
     Session &m_session;
@@ -136,6 +148,8 @@ private:
     bool m_started = false;
     bool m_sessionEnded = false;
     DictionaryBridge m_dictionaries;
+    TForm13 m_form13;
+    PrintTarget m_printTarget;
 
     std::unique_ptr<SectionPane> m_sections;
     // What each command enables and shows: its action, or the control that stands for it.

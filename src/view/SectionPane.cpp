@@ -620,6 +620,12 @@ void SectionPane::setRichEditPage(double leftMarginMm, int lineWidthPx)
     SetRichEditSize();
 }
 
+QMarginsF SectionPane::pageMarginsMm() const
+{
+    const double right = paperWidthMm - m_leftMarginMm - m_lineWidthPx / Layout::pixelsPerMm;
+    return {m_leftMarginMm, 20, qMax(0.0, right), 20};
+}
+
 void SectionPane::placePagePanel(const QRect &rect)
 {
     m_pagePanel->setGeometry(rect);

@@ -3,6 +3,7 @@
 #include "outline/SectionTree.h"
 #include "settings/SettingValues.h"
 
+#include <QMarginsF>
 #include <QObject>
 #include <QTimer>
 #include <memory>
@@ -104,6 +105,10 @@ public:
     // The rich-text page: left margin in millimetres and printable line width in pixels.
     void setRichEditPage(double leftMarginMm, int lineWidthPx);
     double richEditLeftMargin() const { return m_leftMarginMm; }
+    // The page the body is laid out for: A4 paper, the left margin and the text width, the
+    // rest to the right; millimetres.
+    QMarginsF pageMarginsMm() const;
+    static constexpr double paperWidthMm = 210;
     int richEditLineWidth() const { return m_lineWidthPx; }
 
 signals:

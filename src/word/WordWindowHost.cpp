@@ -3,6 +3,8 @@
 #include "WordApplication.h"
 #include "WordDocument.h"
 #include "common/Dialogs.h"
+#include "common/Printing.h"
+#include "common/TextPrint.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,33 +26,6 @@ namespace {
 QString tr(const char *text)
 {
     return QCoreApplication::translate("WordWindowHost", text);
-}
-
-// Points the printer at the PDF file or the chosen printer; false when there is no printer.
-bool aimPrinter(QPrinter &printer, const WordWindowHost &host)
-{
-    if (!host.pdfOutput().isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(host.pdfOutput());
-        return true;
-    }
-    const QPrinterInfo info = host.printerName().isEmpty()
-        ? QPrinterInfo::defaultPrinter()
-        : QPrinterInfo::printerInfo(host.printerName());
-    if (info.isNull())
-        return false;
-    printer.setPrinterName(info.printerName());
-    return true;
-}
-
-// Prints a copy, so the shown document keeps its own page size and layout.
-void printCopy(const QTextDocument &document, QPrinter &printer, QWidget *parent)
-{
-    const std::unique_ptr<QTextDocument> copy(document.clone());
-    copy->print(&printer);
-    // QTextDocument::print gives up silently when the printer or file cannot be opened.
-    if (printer.printerState() == QPrinter::Error)
-        dialogs().message(parent, tr("打印"), tr("打印失败。"), Buttons::Ok, Icon::Warning);
 }
 
 } // namespace
@@ -150,7 +125,7 @@ private:
 
     void aim(QPrinter &printer) const
     {
-        aimPrinter(printer, m_host);
+        aimPrinter(printer, m_host.printTarget());
         printer.setDocName(windowTitle());
     }
 
@@ -170,10 +145,8 @@ private:
         aim(printer);
         QPrintPreviewDialog dialog(&printer, this);
         dialog.setObjectName(QStringLiteral("WordPreviewDialog"));
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
-            const std::unique_ptr<QTextDocument> copy(m_text->document()->clone());
-            copy->print(target);
-        });
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+                [this](QPrinter *target) { printTextDocument(*m_text->document(), *target); });
         dialogs().exec(dialog);
     }
 
@@ -202,8 +175,8 @@ void WordWindowHost::printOut(WordDocument &document)
 {
     QWidget *parent = QApplication::activeWindow();
     QPrinter printer(QPrinter::HighResolution);
-    if (!aimPrinter(printer, *this)) {
-        dialogs().message(parent, tr("打印"), tr("没有可用的打印机。"), Buttons::Ok, Icon::Warning);
+    if (!aimPrinter(printer, printTarget())) {
+        dialogs().message(parent, tr("打印"), noPrinterMessage(), Buttons::Ok, Icon::Warning);
         return;
     }
     printer.setDocName(document.name());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WordHost.h"
+#include "common/Printing.h"
 
 #include <QList>
 #include <QPointer>
@@ -25,6 +26,7 @@ public:
     // The printer PrintOut uses; empty means the system's default printer.
     void setPrinterName(const QString &name) { m_printerName = name; }
     QString printerName() const { return m_printerName; }
+    PrintTarget printTarget() const { return {m_pdfOutput, m_printerName}; }
 
     void printOut(WordDocument &document) override;
     void setVisible(WordApplication &application, bool visible) override;
