@@ -3,6 +3,7 @@
 #include "support/DialogReplies.h"
 #include "support/MainWindowHarness.h"
 #include "support/TestFiles.h"
+#include "view/AttributesTab.h"
 #include "view/RichEdit.h"
 #include "view/SectionPane.h"
 #include "word/WordApplication.h"
@@ -149,6 +150,51 @@ private slots:
         QCOMPARE(script.asked().size(), 0);
         WordHost::install(nullptr);
         WordApplication::setFailStartForTesting(true);
+    }
+
+    // zvd stats counts the stored title and body as the statistics boxes count them shown.
+    void zvdStatsMatchesTheStatisticsBoxes()
+    {
+        WordApplication::setFailStartForTesting(false);
+        ScriptedDialogs script;
+        Harness h(m_dir->path());
+        h.start(m_file);
+        QStringList boxes;
+        for (const char *name : {"书", "文稿"}) {
+            h.form.beginArticle(name, 1);
+            h.form.finishArticle(h.form.loadArticleTree(name, 1));
+            const SectionStatistics s = h.form.sections().attributesTab()->statistics();
+            boxes.append(QStringLiteral("%1 %2 %3").arg(s.chinese).arg(s.characters).arg(s.body));
+        }
+        QStringList printed;
+        for (const char *name : {"书", "文稿"}) {
+            const QStringList cells
+                = run(ZVD_PATH, {"stats", m_file, name, "1"}).split(u'\n').first().split(u'\t');
+            QCOMPARE(cells.size(), 5);
+            printed.append(QStringLiteral("%1 %2 %3")
+                               .arg(cells[1].toInt() + cells[3].toInt())
+                               .arg(cells[2].toInt() + cells[4].toInt())
+                               .arg(cells[3].toInt() + cells[4].toInt()));
+        }
+        QCOMPARE(printed, boxes);
+        WordApplication::setFailStartForTesting(true);
+    }
+
+    void zvdPdfPrintsAWholeDocumentOrOneSection()
+    {
+        const QString pdf = m_dir->filePath("doc.pdf");
+        QProcess zvd;
+        zvd.start(ZVD_PATH, {"pdf", m_file, "书", "1", pdf});
+        QVERIFY(zvd.waitForFinished(30000));
+        QCOMPARE(zvd.exitCode(), 0);
+        const QString text = run("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+        QVERIFY(text.contains("书名"));
+        QVERIFY(text.contains("文档的正文 body"));
+
+        zvd.start(ZVD_PATH, {"pdf", m_file, "文稿", "1", pdf, "--section", "99"});
+        QVERIFY(zvd.waitForFinished(30000));
+        QCOMPARE(zvd.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(zvd.readAllStandardError()).contains("没有栏目 99"));
     }
 
 private:

@@ -2,12 +2,15 @@
 
 #include "Command.h"
 #include "LibraryCommands.h"
+#include "OutputCommands.h"
 #include "SampleLibrary.h"
 #include "TextCommands.h"
 #include "common/Error.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -21,6 +24,9 @@ const Command commands[] = {
     {"text", "IN.zvd NAME FOLDER_ID", "prints every section's title and text", 3, 3, zvdText},
     {"rtf2txt", "FILE.rtf", "prints the text of a rich-text file", 1, 1, zvdRtf2Txt},
     {"doc2txt", "FILE.doc", "prints the text of a Word document", 1, 1, zvdDoc2Txt},
+    {"stats", "IN.zvd NAME FOLDER_ID", "prints each section's character counts", 3, 3, zvdStats},
+    {"pdf", "IN.zvd NAME FOLDER_ID OUT.pdf [--section ID]", "prints a document into a PDF file", 4,
+     6, zvdPdf},
 };
 
 void printUsage(FILE *to)
@@ -39,8 +45,13 @@ QString oneLine(QString text)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    // Printing lays text out: that needs the GUI library's fonts, though no display.
+    const bool printing = argc > 1 && qstrcmp(argv[1], "pdf") == 0;
+    if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app(printing ? new QGuiApplication(argc, argv)
+                                                         : new QCoreApplication(argc, argv));
+    const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1StringView("--help")
         || args.first() == QLatin1StringView("-h")) {
         printUsage(args.isEmpty() ? stderr : stdout);
