@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk fonts-wqy-microhei
     qt6-translations-l10n xdg-utils poppler-utils
+    clang
 )
 
 missing=()

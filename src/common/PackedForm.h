@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class QIODevice;
 
@@ -14,17 +15,21 @@ namespace zuva {
 bool PackStream(QIODevice &input, QIODevice &output);
 
 // Unpacks a packed input into the output at its current position; on a short, damaged or
-// mismatched stream nothing is written.
+// mismatched stream, or one that claims more than a body may hold, nothing is written.
 bool UnpackStream(QIODevice &input, QIODevice &output);
 
 // Unpacks a packed file into the target without holding either in memory; the target is
-// replaced only once the whole stream has inflated to the stated length.
-void UnpackFile(const QString &source, const QString &target);
+// replaced only once the whole stream has inflated to the stated length and `check` (given the
+// unpacked file before it takes the target's place) did not throw. The copy may grow no larger
+// than the working-copy bound (Limits.h); a partial file never stays behind.
+void UnpackFile(const QString &source, const QString &target,
+                const std::function<void(const QString &unpacked)> &check = {});
 
 // Packs a file into a target the same way (the target is replaced only on success).
 void PackFile(const QString &source, const QString &target);
 
 QByteArray packBytes(const QByteArray &data);
+// A packed body, bounded like UnpackStream.
 QByteArray unpackBytes(const QByteArray &packed);
 
 } // namespace zuva

@@ -1,5 +1,7 @@
 #include "SectionTree.h"
 
+#include "common/Limits.h"
+
 #include <QCoreApplication>
 
 namespace zuva {
@@ -17,6 +19,29 @@ bool isWithin(const QModelIndex &node, const QModelIndex &ancestor)
             return true;
     }
     return false;
+}
+
+int depthOf(const QModelIndex &node)
+{
+    int depth = 0;
+    for (QModelIndex at = node.parent(); at.isValid(); at = at.parent())
+        ++depth;
+    return depth;
+}
+
+// Levels below the node, walked without recursion.
+int heightOf(const QModelIndex &node)
+{
+    int height = 0;
+    QList<std::pair<QModelIndex, int>> pending {{node, 0}};
+    while (!pending.isEmpty()) {
+        const auto [at, level] = pending.takeLast();
+        height = qMax(height, level);
+        const QAbstractItemModel *model = at.model();
+        for (int row = 0; row < model->rowCount(at); ++row)
+            pending.append({model->index(row, 0, at), level + 1});
+    }
+    return height;
 }
 
 } // namespace
@@ -37,10 +62,11 @@ void SectionTree::clear()
     m_model.clear();
     m_idList.clear();
     m_nodeById.clear();
+    m_depth.clear();
     m_withAttachment.clear();
 }
 
-QString SectionTree::statementFor(const QString &table, int folder, QVariantList &params) const
+QString SectionTree::statementFor(const QString &table, qint64 folder, QVariantList &params) const
 {
     // The table goes into the SQL text, so only the two tree tables are accepted.
     QString name;
@@ -61,8 +87,8 @@ QString SectionTree::statementFor(const QString &table, int folder, QVariantList
     return sql + QStringLiteral(" ORDER BY Order1,PID,ID");
 }
 
-QModelIndex SectionTree::LoadTree(const QString &table, int folder, const QString &name,
-                                  const std::function<void(int)> &onFirstRow)
+QModelIndex SectionTree::LoadTree(const QString &table, qint64 folder, const QString &name,
+                                  const std::function<void(qint64)> &onFirstRow)
 {
     clear();
     m_folder = folder;
@@ -78,7 +104,7 @@ QModelIndex SectionTree::LoadTree(const QString &table, int folder, const QStrin
                                      "Article.Name1=? AND Article.vFolder=? AND Affix.ID > 0"),
                       {name, folder});
         for (attached.first(); !attached.eof(); attached.next())
-            m_withAttachment.insert(attached.field(0).asInteger());
+            m_withAttachment.insert(attached.field(0).asLargeInt());
     }
     // Bodies are read by ID when shown; the tree's rows need not hold them.
     m_query.open(sql, params, {QStringLiteral("Content")});
@@ -86,7 +112,7 @@ QModelIndex SectionTree::LoadTree(const QString &table, int folder, const QStrin
     if (folder >= 0 && !m_query.eof()) {
         addTreeNode();
         if (onFirstRow)
-            onFirstRow(m_query.field(QStringLiteral("ID")).asInteger());
+            onFirstRow(m_query.field(QStringLiteral("ID")).asLargeInt());
         m_query.next();
     }
     for (; !m_query.eof(); m_query.next())
@@ -96,8 +122,8 @@ QModelIndex SectionTree::LoadTree(const QString &table, int folder, const QStrin
 
 void SectionTree::addTreeNode()
 {
-    const int id = m_query.field(QStringLiteral("ID")).asInteger();
-    const int pid = m_query.field(QStringLiteral("PID")).asInteger();
+    const qint64 id = m_query.field(QStringLiteral("ID")).asLargeInt();
+    const qint64 pid = m_query.field(QStringLiteral("PID")).asLargeInt();
     const QString caption = m_query.field(QStringLiteral("Caption")).asString();
     auto *item = new QStandardItem(caption);
     item->setEditable(false);
@@ -106,8 +132,13 @@ void SectionTree::addTreeNode()
     item->setData(0, ImageRole);
     item->setData(0, SelectedImageRole);
 
+    int depth = 0;
     if (pid != 0) {
         QStandardItem *parent = m_nodeById.value(QString::number(pid));
+        // A chain deeper than any outline is treated like a missing parent: the walks, the view
+        // and the model's own teardown all pay for every level.
+        if (parent && m_depth.value(parent) + 1 > Limits::maxTreeDepth)
+            parent = nullptr;
         if (!parent) {
             // The parent sorts later or does not exist: hang the node under the first row and
             // mark it. With no first row yet it stays at the top level, marked the same way.
@@ -116,6 +147,7 @@ void SectionTree::addTreeNode()
             item->setText(positionErrorText());
             item->setData(true, PositionErrorRole);
         }
+        depth = parent == m_model.invisibleRootItem() ? 0 : m_depth.value(parent) + 1;
         const bool outflag = !m_query.hasField(QStringLiteral("Outflag"))
             || m_query.field(QStringLiteral("Outflag")).asBoolean();
         item->setData(m_folder < 1 ? 3 : imageFor(m_withAttachment.contains(id), outflag),
@@ -125,6 +157,7 @@ void SectionTree::addTreeNode()
     } else {
         m_model.appendRow(item);
     }
+    m_depth.insert(item, depth);
     const QString key = QString::number(id);
     m_idList.append(key);
     if (!m_nodeById.contains(key))
@@ -150,7 +183,7 @@ int SectionTree::imageFor(bool hasAttachment, bool outflag)
     return hasAttachment ? 11 : 10;
 }
 
-int SectionTree::NodeImageIndex(int sectionId)
+int SectionTree::NodeImageIndex(qint64 sectionId)
 {
     Query q(m_db);
     q.open(QStringLiteral("SELECT Article.Outflag, Affix.ID FROM Article LEFT JOIN Affix ON "
@@ -165,14 +198,16 @@ int SectionTree::NodeImageIndex(int sectionId)
 QList<QModelIndex> SectionTree::treeOrder() const
 {
     QList<QModelIndex> order;
-    std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
-        for (int row = 0; row < m_model.rowCount(parent); ++row) {
-            const QModelIndex child = m_model.index(row, 0, parent);
-            order.append(child);
-            walk(child);
-        }
-    };
-    walk({});
+    // Pending nodes, last one next: children are pushed in reverse so they come out in order.
+    QList<QModelIndex> pending;
+    for (int row = m_model.rowCount() - 1; row >= 0; --row)
+        pending.append(m_model.index(row, 0));
+    while (!pending.isEmpty()) {
+        const QModelIndex node = pending.takeLast();
+        order.append(node);
+        for (int row = m_model.rowCount(node) - 1; row >= 0; --row)
+            pending.append(m_model.index(row, 0, node));
+    }
     return order;
 }
 
@@ -181,7 +216,7 @@ QModelIndex SectionTree::firstNode() const
     return m_model.index(0, 0);
 }
 
-QModelIndex SectionTree::nodeWithId(int id) const
+QModelIndex SectionTree::nodeWithId(qint64 id) const
 {
     for (const QModelIndex &node : treeOrder()) {
         if (idOf(node) == id)
@@ -210,7 +245,7 @@ QModelIndex SectionTree::repairNode(const QModelIndex &node)
 {
     if (!GotoNodeRow(node))
         return {};
-    const int pid = m_query.field(QStringLiteral("PID")).asInteger();
+    const qint64 pid = m_query.field(QStringLiteral("PID")).asLargeInt();
     // Read now: moving the node may move a view's selection, and with it the query.
     const QString caption = m_query.field(QStringLiteral("Caption")).asString();
     const QList<QModelIndex> order = treeOrder();
@@ -223,6 +258,8 @@ QModelIndex SectionTree::repairNode(const QModelIndex &node)
     }
     // A parent inside the node's own subtree would cut the branch off the tree.
     if (!parent.isValid() || isWithin(parent, node))
+        return {};
+    if (depthOf(parent) + 1 + heightOf(node) > Limits::maxTreeDepth)
         return {};
 
     const QPersistentModelIndex target(parent);

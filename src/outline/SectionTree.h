@@ -33,15 +33,16 @@ public:
     // Loads the rows of `table` ("Article" or "ArticleFolder") for a folder argument and name.
     // `onFirstRow` runs with the ID of a document's first row before the rest is added (the
     // document's settings are loaded there). A database error is thrown; the nodes added before
-    // it stay. Returns the index of the first node, invalid when there is none.
-    QModelIndex LoadTree(const QString &table, int folder, const QString &name,
-                         const std::function<void(int firstId)> &onFirstRow = {});
+    // it stay. Returns the index of the first node, invalid when there is none. A row that would
+    // sit deeper than Limits::maxTreeDepth is marked as misplaced, like a row without a parent.
+    QModelIndex LoadTree(const QString &table, qint64 folder, const QString &name,
+                         const std::function<void(qint64 firstId)> &onFirstRow = {});
     void clear(); // closes the query and drops the nodes
 
     QStandardItemModel *model() { return &m_model; }
     Query &query() { return m_query; }
     const QStringList &idList() const { return m_idList; }
-    int folderArgument() const { return m_folder; }
+    qint64 folderArgument() const { return m_folder; }
 
     // Moves the query to the node's row; false (and no move) when that fails.
     bool GotoNodeRow(const QModelIndex &node);
@@ -49,14 +50,15 @@ public:
     // The image of a section: whether it has an attachment and whether it takes part in
     // composing the article.
     static int imageFor(bool hasAttachment, bool outflag);
-    int NodeImageIndex(int sectionId);
+    int NodeImageIndex(qint64 sectionId);
 
-    static int idOf(const QModelIndex &node) { return node.data(IdRole).toInt(); }
+    static qint64 idOf(const QModelIndex &node) { return node.data(IdRole).toLongLong(); }
 
     // Every node in tree order: each node followed by its subtree, collapsed ones included.
+    // Walks without recursion, as every walk of a tree here does.
     QList<QModelIndex> treeOrder() const;
     QModelIndex firstNode() const;
-    QModelIndex nodeWithId(int id) const; // first in tree order; invalid when none
+    QModelIndex nodeWithId(qint64 id) const; // first in tree order; invalid when none
 
     // The next (or previous) node after `from` whose text holds `text`; never `from` itself,
     // no wrap-around; an empty text matches nothing.
@@ -64,20 +66,22 @@ public:
 
     // Repairs one position-error node in the shown tree: when a node at positions 1 and up
     // carries its row's PID, the node takes its caption and moves, with its subtree, to be that
-    // node's first child. Returns the moved node, or an invalid index when no parent was found.
+    // node's first child. Returns the moved node, or an invalid index when no parent was found
+    // or the move would make the tree deeper than the bound.
     QModelIndex repairNode(const QModelIndex &node);
 
 private:
     void addTreeNode(); // the node of the query's current row
-    QString statementFor(const QString &table, int folder, QVariantList &params) const;
+    QString statementFor(const QString &table, qint64 folder, QVariantList &params) const;
 
     Connection &m_db;
     Query m_query;
     QStandardItemModel m_model;
     QStringList m_idList;
     QHash<QString, QStandardItem *> m_nodeById; // ID list entries and their nodes
-    QSet<int> m_withAttachment;
-    int m_folder = AllRows;
+    QHash<const QStandardItem *, int> m_depth; // top-level nodes are at depth 0
+    QSet<qint64> m_withAttachment;
+    qint64 m_folder = AllRows;
     QString m_name;
 };
 

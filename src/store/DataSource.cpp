@@ -80,6 +80,7 @@ void DataSource::upgrade()
 {
     m_message2.clear();
     m_upgradeVisible = false;
+    m_versionRaised = false;
     ClosingScope closer(m_connection);
     try {
         reconnect();
@@ -102,6 +103,7 @@ void DataSource::upgrade()
         }
         m_connection.execute(QStringLiteral("UPDATE Affix SET flag='2' WHERE Type1='4'"));
         transaction.commit();
+        m_versionRaised = !hasLimit;
         m_testEnabled = true;
         m_cancelEnabled = false;
         m_message1 = tr("升级完成，按\"连接并设为缺省\"键进行检验。");

@@ -47,6 +47,10 @@ public:
         return m_cancelEnabled;
     } // off for the rest of the run after an upgrade
     bool settingsButtonsEnabled() const { return m_settingsButtonsEnabled; }
+    // What the last upgrade did: whether it raised the version row to the current version (an
+    // old database that already has the text limit keeps its version; only the recordings'
+    // storage marks are mended).
+    bool versionRaised() const { return m_versionRaised; }
 
 private:
     void reconnect();
@@ -62,6 +66,7 @@ private:
     bool m_upgradeVisible = false;
     bool m_cancelEnabled = true;
     bool m_settingsButtonsEnabled = false;
+    bool m_versionRaised = false;
 };
 
 } // namespace zuva

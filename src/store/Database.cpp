@@ -1,11 +1,14 @@
 #include "Database.h"
 
+#include "Schema.h"
 #include "common/ConnectionString.h"
+#include "common/Limits.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
+#include <limits>
 #include <sqlite3.h>
 
 namespace zuva {
@@ -21,13 +24,29 @@ QString engineMessage(sqlite3 *db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-// Finalizes the statement on every way out, including a throw from a bad row.
+qint64 sizeInMemory(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return 2 * qint64(value.toString().size());
+    case QMetaType::QByteArray:
+        return value.toByteArray().size();
+    default:
+        return 16;
+    }
+}
+
+// Finalizes the statement on every way out, including a throw from a bad row. Its run is timed
+// by the connection's budget from the moment it is made.
 class Statement
 {
 public:
-    Statement(sqlite3 *db, const QString &sql)
+    Statement(sqlite3 *db, StatementBudget *budget, const QString &sql)
         : m_db(db)
+        , m_budget(budget)
     {
+        if (m_budget)
+            m_budget->start();
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr)
             != SQLITE_OK)
@@ -58,6 +77,13 @@ public:
             return true;
         if (rc == SQLITE_DONE)
             return false;
+        if (rc == SQLITE_INTERRUPT && m_budget && m_budget->tripped)
+            throw DatabaseError(tr("数据库语句运行超过 %1 秒，已停止：文档文件中的数据让它无法在"
+                                   "合理的时间内完成")
+                                    .arg(m_budget->seconds));
+        if (rc == SQLITE_TOOBIG)
+            throw DatabaseError(tr("文档文件中的一个值超过了读取上限 %1 字节")
+                                    .arg(sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, -1)));
         throw DatabaseError(tr("数据库错误：%1\nSQL：%2").arg(engineMessage(m_db), m_sql));
     }
 
@@ -81,6 +107,7 @@ public:
     }
 
     int columnCount() const { return sqlite3_column_count(m_stmt); }
+    bool readOnly() const { return sqlite3_stmt_readonly(m_stmt) != 0; }
     QString columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
     QString columnTable(int i) const
     {
@@ -133,9 +160,81 @@ private:
     }
 
     sqlite3 *m_db;
+    StatementBudget *m_budget;
     sqlite3_stmt *m_stmt = nullptr;
     QString m_sql;
 };
+
+int overBudget(void *budget)
+{
+    auto *b = static_cast<StatementBudget *>(budget);
+    if (b->clock.isValid() && b->clock.elapsed() > qint64(b->seconds) * 1000) {
+        b->tripped = true;
+        return 1;
+    }
+    return 0;
+}
+
+// Bounds on what the file's SQL and data may make the engine do. The program's own statements
+// are short and shallow; nothing here limits a real document.
+void limitEngine(sqlite3 *db)
+{
+    const qint64 value = qMin<qint64>(Limits::maxBodyBytes(), std::numeric_limits<int>::max());
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, int(value));
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1000000);
+    sqlite3_limit(db, SQLITE_LIMIT_COLUMN, 200);
+    sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, 200);
+    sqlite3_limit(db, SQLITE_LIMIT_COMPOUND_SELECT, 50);
+    sqlite3_limit(db, SQLITE_LIMIT_FUNCTION_ARG, 16);
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_limit(db, SQLITE_LIMIT_WORKER_THREADS, 0);
+    // The reader's schema has no triggers: one that is still there fails its statement instead
+    // of running.
+    sqlite3_limit(db, SQLITE_LIMIT_TRIGGER_DEPTH, 0);
+}
+
+// The five tables must be plain tables with the columns the program reads; a view or a virtual
+// table under one of their names would run the file's own code. A table that is missing is
+// reported by the statement that needs it.
+void requireDocumentTables(sqlite3 *db, StatementBudget *budget)
+{
+    for (const Schema::TableColumns &table : Schema::readColumns()) {
+        const QString &name = table.table;
+        Statement kind(db, budget,
+                       QStringLiteral("SELECT type, sql FROM sqlite_schema WHERE name=? COLLATE "
+                                      "NOCASE AND type IN ('table','view')"));
+        kind.bind({name});
+        if (!kind.step())
+            continue;
+        if (kind.column(0).toString() != QLatin1StringView("table")
+            || kind.column(1).toString().trimmed().startsWith(QLatin1StringView("CREATE VIRTUAL"),
+                                                              Qt::CaseInsensitive))
+            throw DatabaseError(tr("%1 不是普通的数据表").arg(name));
+        Statement columns(db, budget,
+                          QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?)"));
+        columns.bind({name});
+        QSet<QString> present;
+        while (columns.step()) {
+            // Generated columns compute on every read.
+            if (columns.column(1).toInt() != 0)
+                throw DatabaseError(
+                    tr("表 %1 的列 %2 是计算列").arg(name, columns.column(0).toString()));
+            present.insert(columns.column(0).toString().toLower());
+        }
+        for (const QString &column : table.columns) {
+            if (!present.contains(column.toLower()))
+                throw DatabaseError(tr("表 %1 缺少列 %2").arg(name, column));
+        }
+    }
+}
+
+// The program's own definitions of the views: TEMP objects are found before the file's, which
+// are never run.
+void createOwnViews(sqlite3 *db, StatementBudget *budget)
+{
+    for (const char *view : Schema::viewDefinitions(true))
+        Statement(db, budget, QString::fromUtf8(view)).step();
+}
 
 // Files already checked in this run, by path, size and modification time: the integrity check
 // reads the whole file, and the settings connection reopens the same file often.
@@ -156,7 +255,7 @@ QString fileKey(const QString &path)
         + QString::number(info.lastModified().toMSecsSinceEpoch());
 }
 
-void verifyIntegrity(sqlite3 *db, const QString &path)
+void verifyIntegrity(sqlite3 *db, StatementBudget *budget, const QString &path)
 {
     const QString key = fileKey(path);
     {
@@ -164,10 +263,10 @@ void verifyIntegrity(sqlite3 *db, const QString &path)
         if (checkedFiles().keys.contains(key))
             return;
     }
-    Statement check(db, QStringLiteral("PRAGMA quick_check(1)"));
+    Statement check(db, budget, QStringLiteral("PRAGMA quick_check(1)"));
     const QString verdict = check.step() ? check.column(0).toString() : QString();
     if (verdict != QLatin1StringView("ok"))
-        throw DatabaseError(tr("数据库文件已损坏 (%1)").arg(verdict.simplified()));
+        throw DatabaseError(tr("数据库文件已损坏（%1）").arg(verdict.simplified()));
     QMutexLocker lock(&checkedFiles().mutex);
     checkedFiles().keys.insert(key);
 }
@@ -201,6 +300,8 @@ void Connection::open()
     const QString file = path();
     if (file.isEmpty())
         throw DatabaseError(tr("连接字符串中没有数据库文件"));
+    if (QFileInfo(file).isDir())
+        throw DatabaseError(tr("%1 是文件夹，不是数据库文件").arg(file));
     if (!QFileInfo(file).isFile())
         throw DatabaseError(tr("数据库文件不存在：%1").arg(file));
 
@@ -216,11 +317,22 @@ void Connection::open()
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     sqlite3_busy_timeout(db, 3000);
+    limitEngine(db);
+    m_budget->seconds = Limits::statementSeconds();
+    sqlite3_progress_handler(db, 10000, overBudget, m_budget.get());
     try {
-        Statement(db, QStringLiteral("PRAGMA cell_size_check=ON")).step();
-        verifyIntegrity(db, file);
+        Statement(db, m_budget.get(), QStringLiteral("PRAGMA cell_size_check=ON")).step();
+        Statement(db, m_budget.get(), QStringLiteral("PRAGMA temp_store=MEMORY")).step();
+        verifyIntegrity(db, m_budget.get(), file);
+        requireDocumentTables(db, m_budget.get());
+        createOwnViews(db, m_budget.get());
     } catch (const DatabaseError &e) {
+        const int code = sqlite3_errcode(db);
         sqlite3_close(db);
+        if (code == SQLITE_NOTADB)
+            throw DatabaseError(tr("%1 不是数据库文件").arg(file));
+        if (code == SQLITE_CORRUPT)
+            throw DatabaseError(tr("数据库文件 %1 已损坏").arg(file));
         throw DatabaseError(tr("无法打开数据库 %1：%2").arg(file, e.message()));
     }
     m_db = db;
@@ -242,10 +354,39 @@ sqlite3 *Connection::handle()
 
 int Connection::execute(const QString &sql, const QVariantList &params)
 {
-    Statement statement(handle(), sql);
+    const bool writes = !Statement(handle(), m_budget.get(), sql).readOnly();
+    if (writes)
+        dropTriggers();
+    Statement statement(handle(), m_budget.get(), sql);
     statement.bind(params);
     while (statement.step()) { }
     return sqlite3_changes(m_db);
+}
+
+void Connection::dropTriggers()
+{
+    // The file's triggers would run the file's SQL on the reader's writes (and could grow the
+    // working copy without end). Their names come from the schema itself.
+    QStringList names;
+    {
+        Statement list(handle(), m_budget.get(),
+                       QStringLiteral("SELECT name FROM sqlite_schema WHERE type='trigger'"));
+        while (list.step())
+            names.append(list.column(0).toString());
+    }
+    for (const QString &name : names) {
+        const QString quoted = u'"' + QString(name).replace(u'"', QLatin1StringView("\"\"")) + u'"';
+        Statement(handle(), m_budget.get(), QStringLiteral("DROP TRIGGER main.") + quoted).step();
+    }
+}
+
+void Connection::rollback() noexcept
+{
+    if (!m_db)
+        return;
+    if (m_budget)
+        m_budget->start();
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 Transaction::Transaction(Connection &connection)
@@ -259,7 +400,7 @@ Transaction::~Transaction()
     if (!m_open || !m_connection.isOpen())
         return;
     // Nothing may leave a destructor; a failed rollback ends with the connection anyway.
-    sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    m_connection.rollback();
 }
 
 void Transaction::commit()
@@ -355,7 +496,7 @@ void Query::openTable(const QString &table, const QString &where, const QVariant
 {
     close();
     // The table name goes into SQL, so it must be one the database has.
-    Statement lookup(m_connection.handle(),
+    Statement lookup(m_connection.handle(), m_connection.budget(),
                      QStringLiteral("SELECT name FROM sqlite_schema WHERE type='table' AND "
                                     "name=? COLLATE NOCASE"));
     lookup.bind({table});
@@ -377,7 +518,7 @@ void Query::openTable(const QString &table, const QString &where, const QVariant
 
 void Query::load(const QString &sql, const QVariantList &params, const QStringList &unread)
 {
-    Statement statement(m_connection.handle(), sql);
+    Statement statement(m_connection.handle(), m_connection.budget(), sql);
     statement.bind(params);
     const int count = statement.columnCount();
     QList<bool> fetch;
@@ -386,11 +527,21 @@ void Query::load(const QString &sql, const QVariantList &params, const QStringLi
         m_tables.append(statement.columnTable(i));
         fetch.append(!unread.contains(m_columns.last(), Qt::CaseInsensitive));
     }
+    // The whole result is held in memory, so what a file's rows may make it hold is bounded.
+    const qint64 limit = Limits::maxResultBytes();
+    qint64 held = 0;
     while (statement.step()) {
         QVariantList row;
         row.reserve(count);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             row.append(fetch.at(i) ? statement.column(i) : QVariant());
+            held += sizeInMemory(row.last());
+        }
+        if (held > limit) {
+            close();
+            throw DatabaseError(
+                tr("查询结果超过 %1 MB，已停止：文档文件中的数据过大").arg(limit / (1024 * 1024)));
+        }
         m_rows.append(std::move(row));
     }
     for (int i = 0; i < m_rows.size(); ++i)
@@ -598,7 +749,7 @@ void Query::post()
         m_connection.execute(sql, values);
         const qint64 rowid = m_connection.lastInsertId();
         // Read the row back so that defaults and the auto-number ID are what the query shows.
-        Statement reread(m_connection.handle(),
+        Statement reread(m_connection.handle(), m_connection.budget(),
                          QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(table));
         reread.bind({rowid});
         if (reread.step()) {

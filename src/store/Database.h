@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -16,6 +17,20 @@ struct sqlite3;
 
 namespace zuva {
 
+// How long the statement running on a connection may take; the engine's progress handler ends
+// it past the budget.
+struct StatementBudget
+{
+    QElapsedTimer clock;
+    int seconds = 10;
+    bool tripped = false;
+    void start()
+    {
+        clock.start();
+        tripped = false;
+    }
+};
+
 // Raised for every failure of the database engine; the text is the engine's own, with context.
 class DatabaseError : public Error
 {
@@ -26,7 +41,9 @@ public:
 // One connection to a document database. It opens lazily, on the first statement that needs it,
 // from the "Data Source" of its connection string; the other pieces mean nothing to SQLite.
 // The file came from someone else, so it is opened as untrusted input: defensive mode, no
-// schema-defined functions, cell checks, and an integrity check before first use.
+// schema-defined functions, cell checks, bounds on lengths, depths and run time, an integrity
+// check before first use, the document tables required to be plain tables, the program's own
+// views over the file's, and the file's triggers dropped before the program writes.
 class Connection
 {
 public:
@@ -44,7 +61,8 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
-    // Runs an UPDATE, DELETE, INSERT or ALTER TABLE; returns the number of rows changed.
+    // Runs an UPDATE, DELETE, INSERT or ALTER TABLE; returns the number of rows changed. A
+    // statement that writes first drops every trigger of the file.
     int execute(const QString &sql, const QVariantList &params = {});
 
     sqlite3 *handle(); // opens if needed
@@ -53,9 +71,15 @@ public:
     // Creates a new, empty database file (for the sample library and tests). Fails if it exists.
     static void createFile(const QString &path);
 
+    StatementBudget *budget() { return m_budget.get(); }
+    void rollback() noexcept; // for the transaction guard
+
 private:
+    void dropTriggers();
+
     QString m_connectionString;
     sqlite3 *m_db = nullptr;
+    std::unique_ptr<StatementBudget> m_budget = std::make_unique<StatementBudget>();
 };
 
 // One transaction: commit() makes it last; leaving the scope without it (a throw half way)

@@ -10,15 +10,15 @@ LibraryWriter::LibraryWriter(Connection &db)
     : m_db(db)
 { }
 
-int LibraryWriter::addFolder(int parentId, const QString &caption, int order)
+qint64 LibraryWriter::addFolder(qint64 parentId, const QString &caption, int order)
 {
     m_db.execute(QStringLiteral("INSERT INTO ArticleFolder (PID, Order1, Name1, Caption) "
                                 "VALUES (?, ?, ?, ?)"),
                  {parentId, order, QString::fromUtf8(Schema::folderTreeName), caption});
-    return int(m_db.lastInsertId());
+    return m_db.lastInsertId();
 }
 
-int LibraryWriter::addSection(const Document &document, const Section &section)
+qint64 LibraryWriter::addSection(const Document &document, const Section &section)
 {
     const QVariant content = section.body ? QVariant(packBytes(*section.body)) : QVariant();
     const QVariant date = document.date.isValid()
@@ -32,10 +32,10 @@ int LibraryWriter::addSection(const Document &document, const Section &section)
         {section.pid, section.order, section.caption, section.tital, document.name, document.folder,
          document.type, document.format, content, section.font, section.fontSize, section.fontColor,
          section.deleteable, section.outflag, section.wrap, section.titalFlag, date});
-    return int(m_db.lastInsertId());
+    return m_db.lastInsertId();
 }
 
-int LibraryWriter::addAttachment(int articleId, const Attachment &attachment)
+qint64 LibraryWriter::addAttachment(qint64 articleId, const Attachment &attachment)
 {
     const QByteArray content = attachment.flag == QLatin1StringView("1")
         ? packBytes(attachment.content)
@@ -48,10 +48,10 @@ int LibraryWriter::addAttachment(int articleId, const Attachment &attachment)
                                 "flag, flag1) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                  {articleId, attachment.index, kind, attachment.name, content, attachment.flag,
                   attachment.flag1});
-    return int(m_db.lastInsertId());
+    return m_db.lastInsertId();
 }
 
-void LibraryWriter::setConfig(int articleId, const Config &c)
+void LibraryWriter::setConfig(qint64 articleId, const Config &c)
 {
     m_db.execute(QStringLiteral("DELETE FROM Config WHERE ArticleID=?"), {articleId});
     m_db.execute(QStringLiteral("INSERT INTO Config (ArticleID, ContentFont, ContentSize, "

@@ -16,11 +16,11 @@ class LibraryWriter
 public:
     explicit LibraryWriter(Connection &db);
 
-    int addFolder(int parentId, const QString &caption, int order = 0);
+    qint64 addFolder(qint64 parentId, const QString &caption, int order = 0);
 
     struct Section
     {
-        int pid = 0;
+        qint64 pid = 0;
         int order = 0;
         QString caption {};
         QString tital {};
@@ -36,13 +36,13 @@ public:
     struct Document
     {
         QString name {};
-        int folder = 0;
+        qint64 folder = 0;
         QString type {}; // category
         QString format = QStringLiteral("1");
         QDateTime date {};
     };
     // Adds one section of a document; returns its ID.
-    int addSection(const Document &document, const Section &section);
+    qint64 addSection(const Document &document, const Section &section);
 
     enum class AttachmentKind { NoteCard = 1, Material = 2, Guide = 3, Voice = 4 };
     struct Attachment
@@ -54,7 +54,7 @@ public:
         QString flag1 = QStringLiteral("1");
         int index = 0;
     };
-    int addAttachment(int articleId, const Attachment &attachment);
+    qint64 addAttachment(qint64 articleId, const Attachment &attachment);
 
     struct Config
     {
@@ -68,7 +68,7 @@ public:
         QString editer = QStringLiteral("1");
     };
     // Inserts or replaces the settings row of a document (-1: the default row).
-    void setConfig(int articleId, const Config &config);
+    void setConfig(qint64 articleId, const Config &config);
 
 private:
     Connection &m_db;

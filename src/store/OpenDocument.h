@@ -9,8 +9,8 @@ namespace zuva {
 struct OpenDocument
 {
     QString name;
-    int folderId = -1;
-    int rootId = 0;
+    qint64 folderId = -1;
+    qint64 rootId = 0;
 
     bool isOpen() const { return !name.isEmpty(); }
     void clear() { *this = {}; }

@@ -76,16 +76,20 @@ CREATE TABLE ZUVAVersion (
 ))";
 
 // One row per document; the search and the document find join on it.
-const char *const nameFolderView = R"(
-CREATE VIEW ArticleNameFolder AS
-    SELECT DISTINCT Name1, vFolder FROM Article)";
+#define ZUVA_NAME_FOLDER_VIEW(temp)                                                                \
+    "CREATE " temp "VIEW ArticleNameFolder AS SELECT DISTINCT Name1, vFolder FROM Article"
 
 // Each section with its folder's caption, under the qualified names the lists read.
-const char *const filesView = R"(
-CREATE VIEW ArticleFiles AS
-    SELECT Article.ID AS ID, Article.Name1 AS Name1, Article.vFolder AS vFolder,
-           Article.Caption AS "Article.Caption", ArticleFolder.Caption AS "ArticleFolder.Caption"
-    FROM Article LEFT JOIN ArticleFolder ON Article.vFolder = ArticleFolder.ID)";
+#define ZUVA_FILES_VIEW(temp)                                                                      \
+    "CREATE " temp "VIEW ArticleFiles AS SELECT Article.ID AS ID, Article.Name1 AS Name1, "        \
+    "Article.vFolder AS vFolder, Article.Caption AS \"Article.Caption\", "                         \
+    "ArticleFolder.Caption AS \"ArticleFolder.Caption\" FROM Article LEFT JOIN ArticleFolder "     \
+    "ON Article.vFolder = ArticleFolder.ID"
+
+const char *const nameFolderView = ZUVA_NAME_FOLDER_VIEW("");
+const char *const filesView = ZUVA_FILES_VIEW("");
+const char *const views[] = {nameFolderView, filesView};
+const char *const tempViews[] = {ZUVA_NAME_FOLDER_VIEW("TEMP "), ZUVA_FILES_VIEW("TEMP ")};
 
 const char *const indexes[] = {
     "CREATE INDEX ArticleDocument ON Article (Name1, vFolder)",
@@ -95,6 +99,31 @@ const char *const indexes[] = {
 };
 
 } // namespace
+
+const QList<TableColumns> &readColumns()
+{
+    static const QList<TableColumns> tables = {
+        {QStringLiteral("Article"),
+         {"ID", "PID", "Order1", "Caption", "Tital", "Name1", "vFolder", "Type1", "Format",
+          "Content", "Font", "FontSize", "FontColor", "Deleteable", "Outflag", "Wrap", "TitalFlag",
+          "Date1"}},
+        {QStringLiteral("ArticleFolder"), {"ID", "PID", "Order1", "Name1", "Caption"}},
+        {QStringLiteral("Affix"),
+         {"ID", "ArticleID", "Index", "Type1", "Name1", "Content", "flag", "flag1"}},
+        {QStringLiteral("Config"),
+         {"ArticleID", "ContentFont", "ContentSize", "ContentColor", "BGColor", "OutTool",
+          "ParagraphFmt", "CatalogLevel", "Editer"}},
+        {QStringLiteral("ZUVAVersion"), {"Version"}},
+    };
+    return tables;
+}
+
+std::span<const char *const> viewDefinitions(bool temporary)
+{
+    if (temporary)
+        return tempViews;
+    return views;
+}
 
 void create(Connection &db, Generation generation, const QString &oldVersion)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <span>
 
 namespace zuva {
 
@@ -17,6 +19,18 @@ enum class Generation {
     Current, // version row with the text limit
     Old, // an earlier version: no Edit_Buffer_Size column yet
 };
+
+// A table of a document database and the columns the program reads from it.
+struct TableColumns
+{
+    QString table;
+    QStringList columns;
+};
+const QList<TableColumns> &readColumns();
+
+// The two views, as the program defines them; `temporary` gives the TEMP form that every
+// connection makes for itself.
+std::span<const char *const> viewDefinitions(bool temporary);
 
 // Creates every table, view and index in an empty database, and the version row.
 void create(Connection &db, Generation generation = Generation::Current,

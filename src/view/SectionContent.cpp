@@ -8,7 +8,7 @@
 
 namespace zuva {
 
-SectionContent readSectionContent(Connection &db, int sectionId)
+SectionContent readSectionContent(Connection &db, qint64 sectionId)
 {
     Query q(db);
     q.open(QStringLiteral("SELECT ID, Tital, Content FROM Article WHERE ID=?"), {sectionId});
@@ -22,14 +22,15 @@ SectionContent readSectionContent(Connection &db, int sectionId)
         return content;
     try {
         content.body = unpackBytes(stored.asBytes());
-    } catch (const Error &) {
+    } catch (const Error &e) {
         content.body = QByteArray();
         content.damaged = true;
+        content.damage = e.message();
     }
     return content;
 }
 
-void storeSectionContent(Connection &db, int sectionId, const QString &tital,
+void storeSectionContent(Connection &db, qint64 sectionId, const QString &tital,
                          const std::optional<QByteArray> &body)
 {
     if (body)
@@ -39,18 +40,22 @@ void storeSectionContent(Connection &db, int sectionId, const QString &tital,
         db.execute(QStringLiteral("UPDATE Article SET Tital=? WHERE ID=?"), {tital, sectionId});
 }
 
-QString bodyPlainText(const QByteArray &body)
+QString bodyPlainText(const QByteArray &body, bool *readable)
 {
+    if (readable)
+        *readable = true;
     if (!body.startsWith("BDOC"))
         return RtfReader::toPlainText(body);
     try {
         return wordPlainText(unwrapWordBody(body));
     } catch (const Error &) {
+        if (readable)
+            *readable = false;
         return QString();
     }
 }
 
-int countAttachments(Connection &db, int sectionId)
+int countAttachments(Connection &db, qint64 sectionId)
 {
     Query q(db);
     q.open(QStringLiteral("SELECT COUNT(*) FROM Affix WHERE ArticleID=?"), {sectionId});

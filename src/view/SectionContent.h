@@ -11,28 +11,29 @@ class Connection;
 // What the body area shows of one section: its body title and its unpacked body.
 struct SectionContent
 {
-    int id = 0;
+    qint64 id = 0;
     QString tital;
     std::optional<QByteArray> body; // none when the stored body is NULL
     bool damaged = false; // the stored body could not be unpacked
+    QString damage; // why, when damaged
 };
 
 // Reads a section row afresh by its ID. Database errors are thrown; a body that cannot be
 // unpacked is reported as damaged and shown empty.
-SectionContent readSectionContent(Connection &db, int sectionId);
+SectionContent readSectionContent(Connection &db, qint64 sectionId);
 
 // Stores a section's title and, when given, its unpacked body (packed here) into its row.
 // A body left out keeps what is stored: the reader writes no Word body.
-void storeSectionContent(Connection &db, int sectionId, const QString &tital,
+void storeSectionContent(Connection &db, qint64 sectionId, const QString &tital,
                          const std::optional<QByteArray> &body);
 
 // The text of an unpacked body, for search, statistics and export: a Word body ("BDOC" header)
 // through the Word reader, anything else through the RTF reader. A Word body that cannot be read
-// has no text; nothing here throws.
-QString bodyPlainText(const QByteArray &body);
+// has no text (and clears `readable` when given); nothing here throws.
+QString bodyPlainText(const QByteArray &body, bool *readable = nullptr);
 
 // How many attachments a section has, of every kind.
-int countAttachments(Connection &db, int sectionId);
+int countAttachments(Connection &db, qint64 sectionId);
 
 // One character per 6.5 bytes of stored rich text, whole characters.
 int textLimitEstimate(qint64 unpackedBytes);

@@ -5,9 +5,9 @@
 #include "RichEdit.h"
 #include "SectionContent.h"
 #include "common/Dialogs.h"
+#include "common/LinkPrompt.h"
 #include "common/Named.h"
 #include "common/PubFuns.h"
-#include "common/Shell.h"
 #include "outline/FindBar.h"
 #include "outline/TreeImages.h"
 #include "rtf/RtfWriter.h"
@@ -222,7 +222,7 @@ QStackedWidget *SectionPane::buildBodyPages()
 
     connect(m_richEdit, &QTextEdit::textChanged, this, &SectionPane::REChange);
     connect(m_richEdit, &RichEdit::linkActivated, this,
-            [](const QString &url) { ShellOpenFile(url); });
+            [this](const QString &url) { openBodyLink(dialogParent(), url); });
     return pages;
 }
 

@@ -1,9 +1,13 @@
 #include "common/PackedForm.h"
 
 #include "common/Error.h"
+#include "support/ScopedEnv.h"
 #include "support/TestFiles.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -96,7 +100,100 @@ TEST(PackedForm, UnpackFileReplacesTargetOnlyOnSuccess)
 
     UnpackFile(good, target);
     EXPECT_EQ(readFile(target), content);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3) << "no temporary files left";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3)
+        << "no temporary files left";
+}
+
+namespace {
+
+QByteArray withHeader(QByteArray packed, qint64 stated)
+{
+    qToLittleEndian<qint64>(stated, packed.data());
+    return packed;
+}
+
+QString messageOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const Error &e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(PackedForm, BodiesAreBoundedInWhatTheyClaimAndInflateTo)
+{
+    const QByteArray zeros = packBytes(QByteArray(3 * 1024 * 1024, '\0'));
+    // A header that claims gigabytes is refused before any byte is inflated: neither the bound
+    // nor the few kilobytes of input allow it.
+    EXPECT_TRUE(
+        messageOf([&] { unpackBytes(withHeader(zeros, qint64(2) << 30)); }).contains(u"上限"));
+    EXPECT_TRUE(
+        messageOf([&] { unpackBytes(withHeader(zeros, qint64(40) << 20)); }).contains(u"远超"));
+    {
+        ScopedEnv bound("ZUVA_MAX_BODY_BYTES", "1048576");
+        EXPECT_TRUE(messageOf([&] { unpackBytes(zeros); }).contains(u"上限"));
+        QByteArray packed = zeros;
+        QBuffer in(&packed);
+        QBuffer out;
+        in.open(QIODevice::ReadOnly);
+        out.open(QIODevice::ReadWrite);
+        EXPECT_THROW(UnpackStream(in, out), Error);
+        EXPECT_EQ(out.size(), 0);
+    }
+    EXPECT_EQ(unpackBytes(zeros).size(), 3 * 1024 * 1024) << "the default bound is generous";
+}
+
+TEST(PackedForm, WorkingCopyIsBoundedAndNeverLeftHalfWritten)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("1234");
+    ASSERT_TRUE(writeFile(target, "previous working copy"));
+    const QString big = dir.filePath("big.zvd");
+    ASSERT_TRUE(writeFile(big, packBytes(QByteArray(3 * 1024 * 1024, 'z'))));
+    const QString lying = dir.filePath("lying.zvd");
+    ASSERT_TRUE(
+        writeFile(lying, withHeader(packBytes(QByteArray(3 * 1024 * 1024, 'z')), qint64(1) << 40)));
+    const QString notDb = dir.filePath("notdb.zvd");
+    ASSERT_TRUE(writeFile(notDb, packBytes("no database")));
+
+    const auto leftOver = [&] {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size();
+    };
+    const qsizetype files = leftOver();
+    EXPECT_TRUE(messageOf([&] { UnpackFile(lying, target); }).contains(u"过大"));
+    {
+        ScopedEnv bound("ZUVA_MAX_COPY_BYTES", "1048576");
+        EXPECT_TRUE(messageOf([&] { UnpackFile(big, target); }).contains(u"1 MB"));
+    }
+    // The caller's check sees the unpacked file before it takes the target's place.
+    EXPECT_THROW(UnpackFile(notDb, target,
+                            [](const QString &unpacked) {
+                                if (readFile(unpacked) != "a database")
+                                    throw Error("not a database");
+                            }),
+                 Error);
+    EXPECT_EQ(readFile(target), QByteArray("previous working copy"));
+    EXPECT_EQ(leftOver(), files) << "no partial files";
+}
+
+TEST(PackedForm, UnpackFileReplacesALinkAtTheTargetInsteadOfWritingThroughIt)
+{
+    QTemporaryDir dir;
+    const QString victim = dir.filePath("victim");
+    ASSERT_TRUE(writeFile(victim, "someone else's file"));
+    const QString target = dir.filePath("1234");
+    ASSERT_TRUE(QFile::link(victim, target));
+    const QString packed = dir.filePath("doc.zvd");
+    ASSERT_TRUE(writeFile(packed, packBytes("working copy")));
+
+    UnpackFile(packed, target);
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(readFile(target), QByteArray("working copy"));
+    EXPECT_EQ(readFile(victim), QByteArray("someone else's file"));
 }
 
 TEST(PackedForm, PackFileMatchesPackStream)

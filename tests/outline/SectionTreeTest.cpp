@@ -1,5 +1,6 @@
 #include "outline/SectionTree.h"
 
+#include "common/Limits.h"
 #include "store/LibraryWriter.h"
 #include "support/TestLibrary.h"
 
@@ -196,4 +197,52 @@ TEST(SectionTree, LoadsTheFolderTreeAndNamesWithQuotes)
     tree.LoadTree("Article", q.folder, quoted);
     EXPECT_EQ(tree.treeOrder().size(), 2);
     EXPECT_THROW(tree.LoadTree("Affix", 1, "x"), Error);
+}
+
+TEST(SectionTree, DeepChainsLoadWithoutRecursionAndAreCutAtTheBound)
+{
+    // Each section the child of the one before: 50,000 levels, as a hostile file has them.
+    TestLibrary lib;
+    lib.db.execute("INSERT INTO Article (ID, PID, Order1, Caption, Name1, vFolder) WITH RECURSIVE "
+                   "c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c LIMIT 50000) "
+                   "SELECT x, x-1, x, 'n' || x, '书', 1 FROM c");
+    SectionTree tree(lib.db);
+    tree.LoadTree("Article", 1, "书");
+    const QList<QModelIndex> order = tree.treeOrder();
+    ASSERT_EQ(order.size(), 50000);
+    int deepest = 0;
+    int marked = 0;
+    for (const QModelIndex &node : order) {
+        int depth = 0;
+        for (QModelIndex p = node.parent(); p.isValid(); p = p.parent())
+            ++depth;
+        deepest = qMax(deepest, depth);
+        marked += node.data(SectionTree::PositionErrorRole).toBool() ? 1 : 0;
+    }
+    EXPECT_EQ(deepest, Limits::maxTreeDepth);
+    EXPECT_EQ(marked, 49) << "every 1,001st level starts again under the first row";
+    EXPECT_FALSE(tree.nodeWithId(1001).data(SectionTree::PositionErrorRole).toBool());
+    const QModelIndex cut = tree.findNode(tree.firstNode(), marker, true);
+    EXPECT_EQ(SectionTree::idOf(cut), 1002);
+    EXPECT_FALSE(tree.repairNode(cut).isValid()) << "a repair may not rebuild the chain";
+    EXPECT_TRUE(tree.nodeWithId(50000).isValid());
+    tree.clear();
+}
+
+TEST(SectionTree, IdsKeepAll64Bits)
+{
+    // Cut to 32 bits, 4294967301 reads as 5 and its child would hang under the root.
+    const qint64 big = (qint64(1) << 32) + 5;
+    TestLibrary lib;
+    lib.db.execute("INSERT INTO Article (ID, PID, Order1, Caption, Name1, vFolder) VALUES "
+                   "(5, 0, 0, '根', '书', ?), (?, 5, 1, '大', '书', ?), (7, ?, 2, '孙', '书', ?)",
+                   {big, big, big, big, big});
+    SectionTree tree(lib.db);
+    QList<qint64> first;
+    tree.LoadTree("Article", big, "书", [&](qint64 id) { first.append(id); });
+    Fixture shape({});
+    EXPECT_EQ(shape.shape(tree), QStringList({"根(0)", ".大(3)", "..孙(3)"}));
+    EXPECT_EQ(first, QList<qint64>({5}));
+    EXPECT_EQ(SectionTree::idOf(tree.nodeWithId(big)), big);
+    EXPECT_EQ(tree.idList(), QStringList({"5", "4294967301", "7"}));
 }

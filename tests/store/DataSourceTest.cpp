@@ -62,6 +62,7 @@ TEST(DataSource, OldVersionWithoutLimitIsUpgraded)
     EXPECT_FALSE(source.cancelEnabled());
     EXPECT_TRUE(source.testEnabled());
     EXPECT_EQ(source.textLimit(), 7000) << "an upgrade leaves the held limit alone";
+    EXPECT_TRUE(source.versionRaised());
     EXPECT_EQ(v.value("SELECT Version FROM ZUVAVersion"), "16.18.001");
     EXPECT_EQ(v.value("SELECT Edit_Buffer_Size FROM ZUVAVersion"), "100000");
     EXPECT_EQ(v.value("SELECT flag FROM Affix WHERE Type1='4'"), "2");
@@ -86,6 +87,7 @@ TEST(DataSource, OtherVersionTextWithLimitOnlyMarksRecordings)
         EXPECT_EQ(v.value("SELECT Version FROM ZUVAVersion"), version);
         EXPECT_EQ(v.value("SELECT flag FROM Affix WHERE Type1='4'"), "2");
         EXPECT_FALSE(source.cancelEnabled());
+        EXPECT_FALSE(source.versionRaised()) << "the version was left as it was";
     }
 }
 

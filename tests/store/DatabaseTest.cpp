@@ -53,7 +53,7 @@ TEST(Database, ReportsWhatIsWrongWithTheFile)
         const char *says;
     } cases[] = {
         {lib.dir.filePath("missing.db"), "不存在"},
-        {notDb, "not a database"},
+        {notDb, "不是数据库"},
         {damaged, "已损坏"},
     };
     for (const auto &c : cases) {

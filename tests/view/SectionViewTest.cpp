@@ -30,6 +30,12 @@ TEST(SectionContent, ReadsTitleAndBodyAndSurvivesDamage)
     EXPECT_TRUE(c.damaged);
     EXPECT_TRUE(c.body && c.body->isEmpty());
     EXPECT_FALSE(readSectionContent(lib.db, 9999).body.has_value());
+
+    // An ID past 32 bits reads its own row, not the one its low bits name.
+    const qint64 big = (qint64(1) << 32) + withBody;
+    lib.db.execute("INSERT INTO Article (ID, Name1, vFolder, Tital) VALUES (?, '书', 1, '远')",
+                   {big});
+    EXPECT_EQ(readSectionContent(lib.db, big).tital, "远");
 }
 
 TEST(SectionContent, RaisesTheTextLimitForLargeBodies)

@@ -1,9 +1,12 @@
 #include "common/PackedForm.h"
+#include "store/LibraryWriter.h"
 #include "support/TestFiles.h"
 #include "support/TestLibrary.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace zuva;
@@ -46,6 +49,15 @@ protected:
 };
 QTemporaryDir *ZvdSample::dir = nullptr;
 
+// Packs a test library into a document file beside it.
+QString packLibrary(TestLibrary &lib, const char *name)
+{
+    lib.db.close();
+    const QString path = lib.dir.filePath(QString::fromLatin1(name));
+    EXPECT_TRUE(writeFile(path, packBytes(readFile(lib.path))));
+    return path;
+}
+
 } // namespace
 
 TEST(Zvd, ExplainsItsUsage)
@@ -57,10 +69,12 @@ TEST(Zvd, ExplainsItsUsage)
         EXPECT_EQ(r.status, 1) << qPrintable(args.join(' '));
         EXPECT_TRUE(r.err.contains("usage")) << qPrintable(r.err);
     }
-    const ZvdRun help = zvd({"--help"});
-    EXPECT_EQ(help.status, 0);
-    for (const char *command : {"pack", "unpack", "sample", "ls", "version", "tree"})
-        EXPECT_TRUE(help.out.contains(QLatin1StringView(command)));
+    for (const char *asked : {"--help", "help"}) {
+        const ZvdRun help = zvd({asked});
+        EXPECT_EQ(help.status, 0) << asked;
+        for (const char *command : {"pack", "unpack", "sample", "ls", "version", "tree", "help"})
+            EXPECT_TRUE(help.out.contains(QLatin1StringView(command))) << asked;
+    }
 }
 
 TEST(Zvd, PacksAndUnpacksADatabase)
@@ -95,6 +109,7 @@ TEST(Zvd, BadInputFailsInOneLineAndWritesNothing)
         {{"unpack", dir.filePath("empty.zvd"), dir.filePath("out2.db")}, "out2.db"},
         {{"unpack", dir.filePath("truncated.zvd"), dir.filePath("existing.db")}, nullptr},
         {{"unpack", dir.filePath("raw.zvd"), dir.filePath("out3.db")}, "out3.db"},
+        {{"unpack", dir.filePath("notdb.zvd"), dir.filePath("out5.db")}, "out5.db"},
         {{"pack", dir.filePath("notdb"), dir.filePath("out4.zvd")}, "out4.zvd"},
         {{"ls", dir.filePath("notdb.zvd")}, nullptr},
         {{"ls", dir.filePath("truncated.zvd")}, nullptr},
@@ -135,6 +150,7 @@ TEST_F(ZvdSample, ChecksAndUpgradesTheVersion)
     ASSERT_EQ(old.status, 0) << qPrintable(old.err);
     EXPECT_TRUE(old.out.contains("version: 16.16.002"));
     EXPECT_TRUE(old.out.contains("upgraded to: 16.18.001"));
+    EXPECT_TRUE(old.out.contains(u"本身没有改动")) << qPrintable(old.out);
     EXPECT_EQ(readFile(path("old.zvd")), before) << "the document file is never written";
 }
 
@@ -204,4 +220,121 @@ TEST(Zvd, PrintsTheTextOfRichTextAndWordFiles)
         EXPECT_TRUE(r.err.startsWith("zvd ") && r.err.trimmed().count('\n') == 0)
             << qPrintable(r.err);
     }
+}
+
+TEST(Zvd, EachKindOfBadInputGetsOneClearChineseLine)
+{
+    QTemporaryDir dir;
+    const QByteArray good = packBytes(QByteArray(100000, 'd'));
+    ASSERT_TRUE(writeFile(dir.filePath("truncated.zvd"), good.left(good.size() / 2)));
+    ASSERT_TRUE(writeFile(dir.filePath("raw.zvd"), "SQLite format 3 but not packed at all"));
+    ASSERT_TRUE(writeFile(dir.filePath("notdb.zvd"), packBytes(QByteArray(5000, 'n'))));
+    ASSERT_TRUE(writeFile(dir.filePath("picture.png"),
+                          QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20)));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.zvd"));
+
+    const struct
+    {
+        QStringList args;
+        const char *says;
+    } cases[] = {
+        {{"ls", dir.filePath("missing.zvd")}, "找不到文件"},
+        {{"ls", dir.filePath("folder.zvd")}, "是文件夹"},
+        {{"ls", dir.filePath("raw.zvd")}, "不是 ZUVA 文档文件"},
+        {{"version", dir.filePath("truncated.zvd")}, "损坏或不完整"},
+        {{"tree", dir.filePath("notdb.zvd"), "x", "1"}, "不是可用的 ZUVA 文档文件"},
+        {{"unpack", dir.filePath("notdb.zvd"), dir.filePath("out.db")}, "不是数据库"},
+        {{"rtf2txt", dir.filePath("picture.png")}, "不是 RTF 文件"},
+        {{"rtf2txt", dir.filePath("missing.rtf")}, "找不到文件"},
+        {{"tree", dir.filePath("raw.zvd"), "x", "y"}, "不是 ZUVA 文档文件"},
+    };
+    for (const auto &c : cases) {
+        const ZvdRun r = zvd(c.args);
+        EXPECT_EQ(r.status, 1) << qPrintable(c.args.join(' '));
+        EXPECT_EQ(r.err.trimmed().count('\n'), 0) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << qPrintable(r.err);
+        for (const char *technical :
+             {"incorrect header check", "PRAGMA", "No such file", "SQL", "长度为负"})
+            EXPECT_FALSE(r.err.contains(QLatin1StringView(technical))) << qPrintable(r.err);
+        EXPECT_TRUE(r.out.isEmpty()) << qPrintable(r.out);
+    }
+}
+
+TEST(Zvd, NamesCannotForgeLinesAndUnreadableBodiesAreReported)
+{
+    TestLibrary lib;
+    LibraryWriter writer(lib.db);
+    const qint64 folder = writer.addFolder(0, "坏\n  99\t伪造");
+    const LibraryWriter::Document doc {"书\x1b[31m", folder, "", "1", {}};
+    const qint64 root = writer.addSection(doc, {.caption = "根", .body = "{\\rtf1 root text}"});
+    const qint64 bomb = writer.addSection(doc, {.pid = root, .order = 1, .caption = "炸弹"});
+    writer.addSection(
+        doc, {.pid = root, .order = 2, .caption = "节\r\n0\t假行", .body = "{\\rtf1 tail text}"});
+    // A body that states 2 GB: refused before anything is inflated.
+    QByteArray claims = packBytes(QByteArray(4096, '\0'));
+    qToLittleEndian<qint64>(qint64(2) << 30, claims.data());
+    lib.db.execute("UPDATE Article SET Content=? WHERE ID=?", {claims, bomb});
+    const QString path = packLibrary(lib, "names.zvd");
+
+    const ZvdRun ls = zvd({"ls", path});
+    ASSERT_EQ(ls.status, 0) << qPrintable(ls.err);
+    EXPECT_TRUE(ls.out.contains(u"坏\\n  99\\t伪造")) << qPrintable(ls.out);
+    EXPECT_TRUE(ls.out.contains(u"书\\x1b[31m")) << qPrintable(ls.out);
+    EXPECT_FALSE(ls.out.contains(u'\x1b'));
+
+    const QString folderId = QString::number(folder);
+    const ZvdRun tree = zvd({"tree", path, "书\x1b[31m", folderId});
+    ASSERT_EQ(tree.status, 0) << qPrintable(tree.err);
+    EXPECT_EQ(tree.out.count(u'\n'), 3) << qPrintable(tree.out);
+    EXPECT_TRUE(tree.out.contains(u"节\\r\\n0\\t假行"));
+
+    const ZvdRun text = zvd({"text", path, "书\x1b[31m", folderId});
+    EXPECT_EQ(text.status, 1) << "a body that could not be read is a failure";
+    EXPECT_TRUE(text.out.contains(u"root text") && text.out.contains(u"tail text"))
+        << qPrintable(text.out);
+    EXPECT_TRUE(text.err.contains(u"炸弹") && text.err.contains(u"无法读取"))
+        << qPrintable(text.err);
+    EXPECT_EQ(text.err.trimmed().count('\n'), 0) << qPrintable(text.err);
+
+    // A folder ID past 32 bits is a number; there is just no such document in it.
+    const ZvdRun far = zvd({"tree", path, "书", "4294967297"});
+    EXPECT_EQ(far.status, 1);
+    EXPECT_TRUE(far.err.contains(u"没有文档")) << qPrintable(far.err);
+}
+
+TEST(Zvd, DeepOutlinesPrint)
+{
+    TestLibrary lib;
+    lib.db.execute("INSERT INTO Article (ID, PID, Order1, Caption, Name1, vFolder) WITH RECURSIVE "
+                   "c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c LIMIT 50000) "
+                   "SELECT x, x-1, x, 'n' || x, '深', 1 FROM c");
+    const ZvdRun r = zvd({"tree", packLibrary(lib, "deep.zvd"), "深", "1"});
+    ASSERT_EQ(r.status, 0) << qPrintable(r.err);
+    EXPECT_EQ(r.out.count(u'\n'), 50000);
+}
+
+TEST(Zvd, VersionSaysWhatItDidToTheCopy)
+{
+    TestLibrary lib;
+    lib.db.execute("UPDATE ZUVAVersion SET Version='16.17.009'");
+    const QString keptVersion = packLibrary(lib, "kept.zvd");
+    const ZvdRun kept = zvd({"version", keptVersion});
+    ASSERT_EQ(kept.status, 0) << qPrintable(kept.err);
+    EXPECT_FALSE(kept.out.contains("upgraded to")) << qPrintable(kept.out);
+    EXPECT_TRUE(kept.out.contains(u"版本未改动")) << qPrintable(kept.out);
+    EXPECT_TRUE(kept.out.contains(u"本身没有改动")) << qPrintable(kept.out);
+    EXPECT_FALSE(kept.out.contains(u"连接并设为缺省")) << "no button of a dialog";
+}
+
+TEST(Zvd, UnpackReplacesALinkPlantedAtItsTarget)
+{
+    TestLibrary lib;
+    const QString packed = packLibrary(lib, "lib.zvd");
+    const QString victim = lib.dir.filePath("victim");
+    ASSERT_TRUE(writeFile(victim, "keep me"));
+    const QString target = lib.dir.filePath("out.db");
+    ASSERT_TRUE(QFile::link(victim, target));
+    ASSERT_EQ(zvd({"unpack", packed, target}).status, 0);
+    EXPECT_EQ(readFile(victim), QByteArray("keep me"));
+    EXPECT_EQ(readFile(target), readFile(lib.path));
 }

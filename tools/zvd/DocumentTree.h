@@ -13,13 +13,15 @@ public:
         , m_tree(m_copy.db())
     {
         bool ok = false;
-        const int folder = args.at(2).toInt(&ok);
+        const qint64 folder = args.at(2).toLongLong(&ok);
         if (!ok)
-            throw zuva::Error(QStringLiteral("文件夹 ID 不是整数：%1").arg(args.at(2)));
+            throw zuva::Error(
+                QStringLiteral("文件夹 ID 不是整数：%1。请用 zvd ls 列出的编号。").arg(args.at(2)));
         m_tree.LoadTree(QStringLiteral("Article"), folder, args.at(1));
         if (m_tree.idList().isEmpty())
             throw zuva::Error(
-                QStringLiteral("文件夹 %1 中没有文档 %2").arg(args.at(2), args.at(1)));
+                QStringLiteral("文件夹 %1 中没有文档 %2。请用 zvd ls 查看文档和文件夹。")
+                    .arg(args.at(2), args.at(1)));
     }
     zuva::Connection &db() { return m_copy.db(); }
     zuva::SectionTree &tree() { return m_tree; }

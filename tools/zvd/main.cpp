@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "LibraryCommands.h"
 #include "OutputCommands.h"
+#include "Printable.h"
 #include "SampleLibrary.h"
 #include "TextCommands.h"
 #include "common/Error.h"
@@ -29,16 +30,23 @@ const Command commands[] = {
      6, zvdPdf},
 };
 
-void printUsage(FILE *to)
-{
-    std::fputs("usage: zvd COMMAND ARGUMENTS\n\ncommands:\n", to);
-    for (const Command &c : commands)
-        std::fprintf(to, "  zvd %-8s %-22s %s\n", c.name, c.usage, c.what);
-}
-
+// One line: the developer's SQL that a database message ends with is no help here, and a name
+// from the file may hold any character.
 QString oneLine(QString text)
 {
-    return text.replace(u'\n', QStringLiteral("; "));
+    const qsizetype sql = text.indexOf(QLatin1StringView("\nSQL"));
+    if (sql >= 0)
+        text.truncate(sql);
+    return printableField(text.replace(u'\n', QStringLiteral("; ")));
+}
+
+void printUsage(FILE *to)
+{
+    // The help line names every command, "help" too.
+    std::fputs("usage: zvd COMMAND ARGUMENTS\n\ncommands:\n", to);
+    std::fprintf(to, "  zvd %-8s %-22s %s\n", "help", "", "shows this text");
+    for (const Command &c : commands)
+        std::fprintf(to, "  zvd %-8s %-22s %s\n", c.name, c.usage, c.what);
 }
 
 } // namespace
@@ -53,7 +61,7 @@ int main(int argc, char **argv)
                                                          : new QCoreApplication(argc, argv));
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1StringView("--help")
-        || args.first() == QLatin1StringView("-h")) {
+        || args.first() == QLatin1StringView("-h") || args.first() == QLatin1StringView("help")) {
         printUsage(args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? 1 : 0;
     }
@@ -76,7 +84,7 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    std::fprintf(stderr, "zvd: unknown command '%s'\n", qPrintable(args.first()));
+    std::fprintf(stderr, "zvd: unknown command '%s'\n", qPrintable(printableField(args.first())));
     printUsage(stderr);
     return 1;
 }
