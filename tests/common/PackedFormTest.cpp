@@ -1,6 +1,7 @@
 #include "common/PackedForm.h"
 
 #include "common/Error.h"
+#include "support/ErrorOf.h"
 #include "support/ScopedEnv.h"
 #include "support/TestFiles.h"
 
@@ -112,16 +113,6 @@ QByteArray withHeader(QByteArray packed, qint64 stated)
     return packed;
 }
 
-QString messageOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Error &e) {
-        return e.message();
-    }
-    return {};
-}
-
 } // namespace
 
 TEST(PackedForm, BodiesAreBoundedInWhatTheyClaimAndInflateTo)
@@ -130,12 +121,12 @@ TEST(PackedForm, BodiesAreBoundedInWhatTheyClaimAndInflateTo)
     // A header that claims gigabytes is refused before any byte is inflated: neither the bound
     // nor the few kilobytes of input allow it.
     EXPECT_TRUE(
-        messageOf([&] { unpackBytes(withHeader(zeros, qint64(2) << 30)); }).contains(u"上限"));
+        errorOf([&] { unpackBytes(withHeader(zeros, qint64(2) << 30)); }).contains(u"上限"));
     EXPECT_TRUE(
-        messageOf([&] { unpackBytes(withHeader(zeros, qint64(40) << 20)); }).contains(u"远超"));
+        errorOf([&] { unpackBytes(withHeader(zeros, qint64(40) << 20)); }).contains(u"远超"));
     {
         ScopedEnv bound("ZUVA_MAX_BODY_BYTES", "1048576");
-        EXPECT_TRUE(messageOf([&] { unpackBytes(zeros); }).contains(u"上限"));
+        EXPECT_TRUE(errorOf([&] { unpackBytes(zeros); }).contains(u"上限"));
         QByteArray packed = zeros;
         QBuffer in(&packed);
         QBuffer out;
@@ -164,10 +155,10 @@ TEST(PackedForm, WorkingCopyIsBoundedAndNeverLeftHalfWritten)
         return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size();
     };
     const qsizetype files = leftOver();
-    EXPECT_TRUE(messageOf([&] { UnpackFile(lying, target); }).contains(u"过大"));
+    EXPECT_TRUE(errorOf([&] { UnpackFile(lying, target); }).contains(u"过大"));
     {
         ScopedEnv bound("ZUVA_MAX_COPY_BYTES", "1048576");
-        EXPECT_TRUE(messageOf([&] { UnpackFile(big, target); }).contains(u"1 MB"));
+        EXPECT_TRUE(errorOf([&] { UnpackFile(big, target); }).contains(u"1 MB"));
     }
     // The caller's check sees the unpacked file before it takes the target's place.
     EXPECT_THROW(UnpackFile(notDb, target,

@@ -1,25 +1,12 @@
 #include "common/ConnectionString.h"
 #include "store/LibraryWriter.h"
+#include "support/ErrorOf.h"
 #include "support/TestLibrary.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 using namespace zuva;
-
-namespace {
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Error &e) {
-        return e.message();
-    }
-    return {};
-}
-
-} // namespace
 
 TEST(Database, ReportsWhatIsWrongWithTheFile)
 {

@@ -3,6 +3,7 @@
 #include "common/ConnectionString.h"
 #include "store/DataSource.h"
 #include "store/LibraryWriter.h"
+#include "support/ErrorOf.h"
 #include "support/ScopedEnv.h"
 #include "support/TestLibrary.h"
 
@@ -12,16 +13,6 @@
 using namespace zuva;
 
 namespace {
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Error &e) {
-        return e.message();
-    }
-    return {};
-}
 
 // A library with one section, changed by `statements`, then closed.
 struct Hostile
