@@ -389,18 +389,18 @@ void TForm1::showError(const QString &text)
 
 // ---- opening a document, as the library asks it
 
-void TForm1::beginArticle(const QString &name, int folderId)
+void TForm1::beginArticle(const QString &name, qint64 folderId)
 {
     m_controller.beginArticle(name, folderId);
     m_sections->treeView()->setEnabled(true);
 }
 
-int TForm1::loadArticleTree(const QString &name, int folderId)
+qint64 TForm1::loadArticleTree(const QString &name, qint64 folderId)
 {
     return m_sections->LoadTree(name, folderId);
 }
 
-void TForm1::finishArticle(int rootId)
+void TForm1::finishArticle(qint64 rootId)
 {
     m_controller.finishArticle(rootId);
     SetBtn();

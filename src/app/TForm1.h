@@ -58,9 +58,9 @@ public:
     SectionPane &sections() const { return *m_sections; }
 
     // Opening a document, as the library asks it.
-    void beginArticle(const QString &name, int folderId) override;
-    int loadArticleTree(const QString &name, int folderId) override;
-    void finishArticle(int rootId) override;
+    void beginArticle(const QString &name, qint64 folderId) override;
+    qint64 loadArticleTree(const QString &name, qint64 folderId) override;
+    void finishArticle(qint64 rootId) override;
 
     // Session.
     void FormShow();

@@ -11,12 +11,12 @@ public:
     virtual ~ArticleHost() = default;
     // Clears the pending-change flag (nothing is saved), records the document as the current
     // one, enables the section tree and sets the caption.
-    virtual void beginArticle(const QString &name, int folderId) = 0;
+    virtual void beginArticle(const QString &name, qint64 folderId) = 0;
     // Loads the section tree (which shows the first section); returns the first node's ID, or 0
     // when the tree is empty. Errors are thrown.
-    virtual int loadArticleTree(const QString &name, int folderId) = 0;
+    virtual qint64 loadArticleTree(const QString &name, qint64 folderId) = 0;
     // Records the root section, brings the commands up to date and checks the tree.
-    virtual void finishArticle(int rootId) = 0;
+    virtual void finishArticle(qint64 rootId) = 0;
 };
 
 } // namespace zuva

@@ -38,7 +38,7 @@ QString formatListDate(const QDateTime &when)
         .arg(t.second(), 2, 10, QLatin1Char('0'));
 }
 
-QList<DocumentRow> documentsInFolder(Connection &db, int folderId)
+QList<DocumentRow> documentsInFolder(Connection &db, qint64 folderId)
 {
     Query q(db);
     q.open(QStringLiteral("SELECT * FROM Article WHERE PID=0 AND vFolder=? ORDER BY Date1 DESC"),
@@ -50,7 +50,7 @@ QList<DocumentRow> documentsInFolder(Connection &db, int folderId)
                      q.field(QStringLiteral("Type1")).asString(),
                      formatListDate(q.field(QStringLiteral("Date1")).asDateTime()),
                      formatLabel(q.field(QStringLiteral("Format")).asString()),
-                     q.field(QStringLiteral("vFolder")).asInteger()});
+                     q.field(QStringLiteral("vFolder")).asLargeInt()});
     }
     return rows;
 }
@@ -71,7 +71,7 @@ QList<DocumentSummary> librarySummary(Connection &db)
     QList<DocumentSummary> out;
     for (q.first(); !q.eof(); q.next()) {
         out.append({q.field(QStringLiteral("Name1")).asString(),
-                    q.field(QStringLiteral("vFolder")).asInteger(),
+                    q.field(QStringLiteral("vFolder")).asLargeInt(),
                     q.field(QStringLiteral("FolderCaption")).asString(),
                     formatLabel(q.field(QStringLiteral("Format")).asString()),
                     q.field(QStringLiteral("Sections")).asInteger(),

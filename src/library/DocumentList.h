@@ -16,11 +16,11 @@ struct DocumentRow
     QString type; // category
     QString date; // formatted for the list
     QString format; // "RTF", "WORD" or empty
-    int folder = 0; // vFolder
+    qint64 folder = 0; // vFolder
 };
 
 // The documents of a folder, newest first.
-QList<DocumentRow> documentsInFolder(Connection &db, int folderId);
+QList<DocumentRow> documentsInFolder(Connection &db, qint64 folderId);
 
 // "RTF" for format code 1, "WORD" for 2, nothing for any other code.
 QString formatLabel(const QString &code);
@@ -36,7 +36,7 @@ bool captionLess(const QString &left, const QString &right);
 struct DocumentSummary
 {
     QString name;
-    int folder = 0;
+    qint64 folder = 0;
     QString folderCaption;
     QString format;
     int sections = 0;

@@ -223,7 +223,7 @@ void TForm2::TreeView1Change(const QModelIndex &current)
     const QModelIndex node = icons->mapToSource(m_sorted->mapToSource(current));
     if (!m_folders.GotoNodeRow(node))
         return;
-    const int folderId = m_folders.query().field(QStringLiteral("ID")).asInteger();
+    const qint64 folderId = m_folders.query().field(QStringLiteral("ID")).asLargeInt();
     m_listView1->clear();
     QList<DocumentRow> rows;
     try {
@@ -269,9 +269,9 @@ void TForm2::Button1Click()
                     selected.first()->text(FolderColumn).toInt());
 }
 
-void TForm2::OpenArticleFile(const QString &name, int folderId)
+void TForm2::OpenArticleFile(const QString &name, qint64 folderId)
 {
-    int rootId = 0;
+    qint64 rootId = 0;
     try {
         WaitCursor wait;
         m_host.beginArticle(name, folderId);

@@ -27,7 +27,7 @@ public:
     TForm2(Session &session, ArticleHost &host, QWidget *parent = nullptr);
 
     // Opens a document in the main window; also used by the searches.
-    void OpenArticleFile(const QString &name, int folderId);
+    void OpenArticleFile(const QString &name, qint64 folderId);
 
     void FormShow();
     void TreeView1Change(const QModelIndex &current);

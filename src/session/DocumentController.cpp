@@ -70,7 +70,7 @@ void DocumentController::endSession()
     setState(State::NoFile);
 }
 
-void DocumentController::beginArticle(const QString &name, int folderId)
+void DocumentController::beginArticle(const QString &name, qint64 folderId)
 {
     m_session.pendingChange = false;
     m_session.beginDocument(name, folderId);
@@ -78,7 +78,7 @@ void DocumentController::beginArticle(const QString &name, int folderId)
                         + name);
 }
 
-void DocumentController::finishArticle(int rootId)
+void DocumentController::finishArticle(qint64 rootId)
 {
     m_session.setRootId(rootId);
     setState(State::DocumentOpen);

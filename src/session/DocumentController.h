@@ -48,8 +48,8 @@ public:
 
     // Opening one document of the library: first its name and folder, then its root section
     // once the outline is loaded.
-    void beginArticle(const QString &name, int folderId);
-    void finishArticle(int rootId);
+    void beginArticle(const QString &name, qint64 folderId);
+    void finishArticle(qint64 rootId);
     // The document closes: nothing of it stays in the session, and its connection closes.
     void closeArticle();
 

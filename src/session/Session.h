@@ -52,8 +52,8 @@ public:
     // The document that is open; cleared by closing it.
     const OpenDocument &document() const { return m_document; }
     bool isDocumentOpen() const { return m_document.isOpen(); }
-    void beginDocument(const QString &name, int folderId) { m_document = {name, folderId, 0}; }
-    void setRootId(int rootId) { m_document.rootId = rootId; }
+    void beginDocument(const QString &name, qint64 folderId) { m_document = {name, folderId, 0}; }
+    void setRootId(qint64 rootId) { m_document.rootId = rootId; }
     void clearDocument() { m_document.clear(); }
 
     // The shown tree differs from the stored one (a repair moved nodes).

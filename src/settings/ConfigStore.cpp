@@ -8,7 +8,7 @@ namespace {
 
 // Puts an editable Config query on the row for `key`, appending it when missing; true when the
 // row already existed.
-bool editRow(Query &config, int key)
+bool editRow(Query &config, qint64 key)
 {
     config.openTable(QStringLiteral("Config"));
     config.filter(QStringLiteral("ArticleID"), key);
@@ -19,7 +19,7 @@ bool editRow(Query &config, int key)
 
 } // namespace
 
-std::optional<ConfigRow> ConfigStore::rowInForce(int key)
+std::optional<ConfigRow> ConfigStore::rowInForce(qint64 key)
 {
     Query config(m_db);
     config.open(QStringLiteral("SELECT * FROM config"));
@@ -57,7 +57,7 @@ std::optional<ConfigRow> ConfigStore::rowInForce(int key)
     };
 }
 
-std::optional<StoredBodyFont> ConfigStore::ownBodyFont(int key)
+std::optional<StoredBodyFont> ConfigStore::ownBodyFont(qint64 key)
 {
     Query config(m_db);
     config.open(QStringLiteral("SELECT * FROM config"));
@@ -74,7 +74,7 @@ std::optional<StoredBodyFont> ConfigStore::ownBodyFont(int key)
     return font;
 }
 
-bool ConfigStore::saveChoices(int key, const ConfigChoices &choices, int textLimit)
+bool ConfigStore::saveChoices(qint64 key, const ConfigChoices &choices, int textLimit)
 {
     Transaction transaction(m_db);
     Query version(m_db);
@@ -95,7 +95,7 @@ bool ConfigStore::saveChoices(int key, const ConfigChoices &choices, int textLim
     return existed;
 }
 
-void ConfigStore::saveBodyFont(int key, const QString &name, int size, int color)
+void ConfigStore::saveBodyFont(qint64 key, const QString &name, int size, int color)
 {
     Query config(m_db);
     editRow(config, key);
@@ -105,7 +105,7 @@ void ConfigStore::saveBodyFont(int key, const QString &name, int size, int color
     config.post();
 }
 
-int ConfigStore::saveTitleFonts(const OpenDocument &document, int sectionId, const QString &name,
+int ConfigStore::saveTitleFonts(const OpenDocument &document, qint64 sectionId, const QString &name,
                                 int size, int color)
 {
     const QVariantList values {name, size, color};

@@ -53,18 +53,18 @@ public:
 
     // The row of `key`, else the default row; a body font part the row never had comes from
     // the default row. Empty when the database has neither.
-    std::optional<ConfigRow> rowInForce(int key);
+    std::optional<ConfigRow> rowInForce(qint64 key);
     // The body font of `key`'s own row; empty when there is no such row.
-    std::optional<StoredBodyFont> ownBodyFont(int key);
+    std::optional<StoredBodyFont> ownBodyFont(qint64 key);
 
     // Writes the text limit and the choices into `key`'s row (adding the row when missing), in
     // one transaction. True when the row existed before.
-    bool saveChoices(int key, const ConfigChoices &choices, int textLimit);
-    void saveBodyFont(int key, const QString &name, int size, int color);
+    bool saveChoices(qint64 key, const ConfigChoices &choices, int textLimit);
+    void saveBodyFont(qint64 key, const QString &name, int size, int color);
     // The title font of every section of a document (sectionId -1), or of one section; returns
     // the number of sections changed.
-    int saveTitleFonts(const OpenDocument &document, int sectionId, const QString &name, int size,
-                       int color);
+    int saveTitleFonts(const OpenDocument &document, qint64 sectionId, const QString &name,
+                       int size, int color);
 
 private:
     Connection &m_db;

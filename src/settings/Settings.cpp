@@ -30,7 +30,7 @@ Settings::Settings(Connection &connection, DataSource &dataSource, const OpenDoc
 { }
 
 // The settings row of the open document, or the default row while none is open.
-int Settings::rowKey() const
+qint64 Settings::rowKey() const
 {
     return m_document.rootId != 0 ? m_document.rootId : defaultRow;
 }
@@ -122,7 +122,7 @@ void Settings::GetVersion()
         m_controls.textLimitField = source.textLimitField();
 }
 
-void Settings::GetConfig(int key)
+void Settings::GetConfig(qint64 key)
 {
     NotifyOnExit notify {*this};
     QString outTool = QStringLiteral("1");
@@ -149,7 +149,7 @@ void Settings::GetConfig(int key)
     applyRow(outTool, editor, key);
 }
 
-void Settings::applyRow(const QString &outTool, const QString &editor, int key)
+void Settings::applyRow(const QString &outTool, const QString &editor, qint64 key)
 {
     if (outTool == u"1")
         m_controls.builtInOutput = true;
@@ -186,7 +186,7 @@ void Settings::applyRow(const QString &outTool, const QString &editor, int key)
     lockChoices(key);
 }
 
-void Settings::lockChoices(int key)
+void Settings::lockChoices(qint64 key)
 {
     Controls &c = m_controls;
     if (c.builtInEditor) {
@@ -320,7 +320,7 @@ void Settings::SaveToConfig(Editor editor)
     emit bodyPageRequested(page);
 }
 
-void Settings::SaveFontToArticle(int sectionId)
+void Settings::SaveFontToArticle(qint64 sectionId)
 {
     const int size = wholeNumber(m_controls.fontSize);
     const int changed = ConfigStore(m_connection)

@@ -84,13 +84,13 @@ public:
     // The version check of a freshly opened working copy, with the text limit it yields.
     void GetVersion();
     // Loads the row of a document (or the default row) and applies it.
-    void GetConfig(int key);
+    void GetConfig(qint64 key);
     // Before the dialog shows: the data-source page, the sample, the document's own font.
     void prepareShow();
     // OK and Apply: takes the session values, applies them and saves them.
     void SetConfig();
     // "应用于全部栏目标题": the title font of every section of the open document (-1), or of one.
-    void SaveFontToArticle(int sectionId);
+    void SaveFontToArticle(qint64 sectionId);
     // "应用于缺省正文": the body font into the settings row in force.
     void SaveDocFont();
     void restoreDefaults();
@@ -139,9 +139,9 @@ signals:
 
 private:
     bool wordInstalled(const QString &message);
-    int rowKey() const;
-    void applyRow(const QString &outTool, const QString &editor, int key);
-    void lockChoices(int key);
+    qint64 rowKey() const;
+    void applyRow(const QString &outTool, const QString &editor, qint64 key);
+    void lockChoices(qint64 key);
     void checkEditor(bool builtIn);
     void setToc(bool on);
     void SaveToConfig(Editor editor);

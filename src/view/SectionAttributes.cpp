@@ -7,7 +7,7 @@
 
 namespace zuva {
 
-SectionAttributes SectionAttributes::read(Connection &db, int sectionId)
+SectionAttributes SectionAttributes::read(Connection &db, qint64 sectionId)
 {
     Query q(db);
     q.open(QStringLiteral("SELECT * FROM Article WHERE ID=?"), {sectionId},
@@ -25,7 +25,7 @@ SectionAttributes SectionAttributes::read(Connection &db, int sectionId)
     return a;
 }
 
-void SectionAttributes::store(Connection &db, int sectionId) const
+void SectionAttributes::store(Connection &db, qint64 sectionId) const
 {
     if (read(db, sectionId) == *this)
         return;

@@ -19,9 +19,9 @@ struct SectionAttributes
 
     bool operator==(const SectionAttributes &) const = default;
 
-    static SectionAttributes read(Connection &db, int sectionId);
+    static SectionAttributes read(Connection &db, qint64 sectionId);
     // Writes nothing when the row holds these attributes already: storing is no change then.
-    void store(Connection &db, int sectionId) const;
+    void store(Connection &db, qint64 sectionId) const;
 
     // The size box holds text such as "10.5": stored as the nearest whole number of points.
     // Text that is no number throws.

@@ -265,12 +265,12 @@ void SectionPane::select(const QModelIndex &node)
     m_view->scrollTo(at);
 }
 
-int SectionPane::LoadTree(const QString &name, int folderId)
+qint64 SectionPane::LoadTree(const QString &name, qint64 folderId)
 {
     m_sectionId = 0;
     const QModelIndex first
         = m_tree.LoadTree(QStringLiteral("Article"), folderId, name,
-                          [this](int rootId) { m_session.settings().GetConfig(rootId); });
+                          [this](qint64 rootId) { m_session.settings().GetConfig(rootId); });
     if (!first.isValid())
         return 0;
     // Word needs a moment after the settings switched the body page over to it.
@@ -309,7 +309,7 @@ void SectionPane::TreeView1Change(const QModelIndex &node)
     if (!m_tree.GotoNodeRow(node))
         return;
     m_shownNode = node;
-    m_sectionId = m_tree.query().field(QStringLiteral("ID")).asInteger();
+    m_sectionId = m_tree.query().field(QStringLiteral("ID")).asLargeInt();
     const bool isRoot = !node.parent().isValid();
     if (m_view->property("autoExpand").toBool())
         m_view->expand(viewIndex(node));
@@ -449,7 +449,7 @@ void SectionPane::CheckTreeView()
     }
 }
 
-int SectionPane::LocateTreeNode(int sectionId)
+qint64 SectionPane::LocateTreeNode(qint64 sectionId)
 {
     const QModelIndex node = m_tree.nodeWithId(sectionId);
     if (!node.isValid())
@@ -459,7 +459,7 @@ int SectionPane::LocateTreeNode(int sectionId)
     return sectionId;
 }
 
-int SectionPane::FindTreeNode(const QString &text, bool forward)
+qint64 SectionPane::FindTreeNode(const QString &text, bool forward)
 {
     const QModelIndex node = m_tree.findNode(modelIndex(m_view->currentIndex()), text, forward);
     if (!node.isValid())

@@ -59,20 +59,20 @@ public:
 
     SectionTree &tree() { return m_tree; }
     WordDocument *hostedDocument() const { return m_hosted; }
-    int currentSectionId() const { return m_sectionId; }
+    qint64 currentSectionId() const { return m_sectionId; }
 
     // The folder of Editerr.tmp, shown in place of a Word body that cannot be read.
     void setProgramFolder(const QString &folder) { m_programFolder = folder; }
 
     // Loads the document's outline and shows its first section; returns the first node's ID
     // (0 for an empty document). Errors are thrown.
-    int LoadTree(const QString &name, int folderId);
+    qint64 LoadTree(const QString &name, qint64 folderId);
     // Offers to repair sections that could not be hung under their parents.
     void CheckTreeView();
     // Selects the node of a section (showing it); -1 when no node carries the ID.
-    int LocateTreeNode(int sectionId);
+    qint64 LocateTreeNode(qint64 sectionId);
     // Selects the next node whose title holds the text; -1 when there is none.
-    int FindTreeNode(const QString &text, bool forward);
+    qint64 FindTreeNode(const QString &text, bool forward);
     // Asks before the document closes and stores the shown section's attributes; Yes asks for
     // the document file to be saved (saveRequested).
     void CheckArticleModified();
@@ -169,7 +169,7 @@ private:
     std::unique_ptr<WordApplication> m_word;
     WordDocument *m_hosted = nullptr;
     QString m_wordDocName;
-    int m_sectionId = 0;
+    qint64 m_sectionId = 0;
     QPersistentModelIndex m_shownNode;
     bool m_returning = false;
     bool m_loading = false;

@@ -334,6 +334,39 @@ private slots:
         QCOMPARE(h.session.documentFilePath(), m_file);
     }
 
+    // IDs past 32 bits name their own sections, shown and saved, not others cut to 32 bits.
+    void sectionsWithLargeIdsAreShownAndSaved()
+    {
+        const qint64 big = (qint64(1) << 32) + 5; // cut to 32 bits: 5
+        {
+            TestLibrary lib;
+            LibraryWriter writer(lib.db);
+            const int folder = writer.addFolder(0, "根");
+            const LibraryWriter::Document doc {"大", folder};
+            const qint64 root = writer.addSection(doc, {.caption = "大", .tital = "根标题"});
+            writer.addSection(doc, {.pid = root, .order = 1, .caption = "小", .tital = "小标题"});
+            lib.db.execute("UPDATE Article SET PID=? WHERE PID=?", {big, root});
+            lib.db.execute("UPDATE Article SET ID=? WHERE ID=?", {big, root});
+            // A row at the cut ID, which a 32-bit reader would show instead.
+            lib.db.execute("INSERT INTO Article (ID, PID, Name1, vFolder, Caption, Tital) "
+                           "VALUES (5, 0, '别的', 9, '别的', '错的')");
+            writer.setConfig(-1, {});
+            lib.db.close();
+            PackFile(lib.path, m_dir->filePath("big.zvd"));
+        }
+        ScriptedDialogs script;
+        Harness h(m_dir->path());
+        h.start(m_dir->filePath("big.zvd"));
+        h.openDocument("大");
+        QCOMPARE(h.form.sections().currentSectionId(), big);
+        QCOMPARE(h.form.sections().titleEdit()->text(), QString("根标题"));
+        QTest::keyClicks(h.form.sections().titleEdit(), "x");
+        QVERIFY(h.form.actSaveExecute());
+        Stored stored(m_dir->filePath("big.zvd"));
+        QCOMPARE(readSectionContent(stored.db, big).tital, QString("根标题x"));
+        QCOMPARE(readSectionContent(stored.db, 5).tital, QString("错的"));
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_file;

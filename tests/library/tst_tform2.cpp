@@ -21,18 +21,18 @@ namespace {
 // Records what the library asks of the main window.
 struct RecordingHost : ArticleHost
 {
-    void beginArticle(const QString &name, int folderId) override
+    void beginArticle(const QString &name, qint64 folderId) override
     {
         calls.append(QStringLiteral("begin %1 %2").arg(name).arg(folderId));
     }
-    int loadArticleTree(const QString &name, int folderId) override
+    qint64 loadArticleTree(const QString &name, qint64 folderId) override
     {
         calls.append(QStringLiteral("load %1 %2").arg(name).arg(folderId));
         if (failLoad)
             throw Error(QStringLiteral("no such table: Article"));
         return 42;
     }
-    void finishArticle(int rootId) override
+    void finishArticle(qint64 rootId) override
     {
         calls.append(QStringLiteral("finish %1").arg(rootId));
     }
