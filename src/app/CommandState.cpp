@@ -43,7 +43,7 @@ void CommandState::setFileOpen(bool open)
 
 QString CommandState::objectName(Command command)
 {
-    return QString::fromLatin1(commandSpec(command).name);
+    return QString::fromLatin1(commandEntry(command).name);
 }
 
 void CommandState::setEnabled(std::initializer_list<Command> commands, bool on)

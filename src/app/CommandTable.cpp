@@ -10,7 +10,7 @@ using I = CommandIcon;
 using C = Command;
 
 // clang-format off
-constexpr CommandSpec table[] = {
+constexpr CommandEntry table[] = {
     {C::Load, K::Action, "actLoad", "打开...", "打开文档文件...", {}, I::FileOpen},
     {C::Open, K::Action, "actOpen", "选择文档资料...", "选择文档资料...", {}, I::FolderOpen},
     {C::Close, K::Action, "actClose", "关闭当前文档", "关闭当前文档", {}, I::Close},
@@ -65,15 +65,14 @@ static_assert(inCommandOrder(), "the command table lists every command in the or
 constexpr CommandSlot separator = std::nullopt;
 
 constexpr CommandSlot fileMenu[] = {
-    C::Load,      C::Save,   C::SaveAs,  separator, C::Close, separator,
-    C::AffixList, separator, C::PageSet, C::Preview, C::Print, separator,
-    C::Exit,
+    C::Load,   C::Save,    C::SaveAs,  separator, C::Close,  separator, C::AffixList,
+    separator, C::PageSet, C::Preview, C::Print,  separator, C::Exit,
 };
 constexpr CommandSlot searchMenu[] = {C::Search};
 constexpr CommandSlot toolsMenu[] = {C::Setup, separator, C::ShowAffix};
 constexpr CommandSlot helpMenu[] = {C::Help, separator, C::About};
 
-constexpr MenuSpec menus[] = {
+constexpr MenuEntry menus[] = {
     {"N1", "文件", fileMenu},
     {"N2", "搜索", searchMenu},
     {"N3", "设置和工具", toolsMenu},
@@ -81,25 +80,38 @@ constexpr MenuSpec menus[] = {
 };
 
 constexpr CommandSlot toolBar[] = {
-    C::Load,   C::Open,  C::Save,    separator,  C::Search,   C::AffixList,
-    separator, C::Print, C::Preview, C::FindText, C::DictionarySeparator,
-    C::CYCX,   C::CYFC,  C::HANQ,    separator,   C::Setup,
+    C::Load,
+    C::Open,
+    C::Save,
+    separator,
+    C::Search,
+    C::AffixList,
+    separator,
+    C::Print,
+    C::Preview,
+    C::FindText,
+    C::DictionarySeparator,
+    C::CYCX,
+    C::CYFC,
+    C::HANQ,
+    separator,
+    C::Setup,
     C::Help,
 };
 
 } // namespace
 
-std::span<const CommandSpec> commandTable()
+std::span<const CommandEntry> commandTable()
 {
     return table;
 }
 
-const CommandSpec &commandSpec(Command command)
+const CommandEntry &commandEntry(Command command)
 {
     return table[size_t(command)];
 }
 
-std::span<const MenuSpec> menuLayout()
+std::span<const MenuEntry> menuLayout()
 {
     return menus;
 }

@@ -68,7 +68,7 @@ enum class CommandKind {
 };
 
 // One command, written once: its object name, caption, hint, shortcut and picture.
-struct CommandSpec
+struct CommandEntry
 {
     Command command;
     CommandKind kind;
@@ -82,18 +82,18 @@ struct CommandSpec
 };
 
 // Every command, in the order of Command.
-std::span<const CommandSpec> commandTable();
-const CommandSpec &commandSpec(Command command);
+std::span<const CommandEntry> commandTable();
+const CommandEntry &commandEntry(Command command);
 
 // Where the commands stand; an empty entry is a separator.
 using CommandSlot = std::optional<Command>;
-struct MenuSpec
+struct MenuEntry
 {
     const char *name;
     const char *title;
     std::span<const CommandSlot> items;
 };
-std::span<const MenuSpec> menuLayout();
+std::span<const MenuEntry> menuLayout();
 std::span<const CommandSlot> toolBarLayout();
 
 } // namespace zuva

@@ -61,7 +61,7 @@ QIcon letterIcon(const QString &letter)
     return QIcon(pixmap);
 }
 
-QIcon commandIcon(const CommandSpec &spec, const QStyle *style)
+QIcon commandIcon(const CommandEntry &entry, const QStyle *style)
 {
     static const std::pair<CommandIcon, QStyle::StandardPixmap> standard[] = {
         {CommandIcon::FileOpen, QStyle::SP_DialogOpenButton},
@@ -74,10 +74,10 @@ QIcon commandIcon(const CommandSpec &spec, const QStyle *style)
         {CommandIcon::Computer, QStyle::SP_ComputerIcon},
         {CommandIcon::Save, QStyle::SP_DialogSaveButton},
     };
-    if (spec.icon == CommandIcon::Letter)
-        return letterIcon(QString::fromUtf8(spec.letter));
+    if (entry.icon == CommandIcon::Letter)
+        return letterIcon(QString::fromUtf8(entry.letter));
     for (const auto &[icon, pixmap] : standard) {
-        if (icon == spec.icon)
+        if (icon == entry.icon)
             return style->standardIcon(pixmap);
     }
     return {};
@@ -147,25 +147,25 @@ QAction *TForm1::action(Command command) const
 
 void TForm1::buildActions()
 {
-    for (const CommandSpec &spec : commandTable()) {
-        if (spec.kind != CommandKind::Action)
+    for (const CommandEntry &entry : commandTable()) {
+        if (entry.kind != CommandKind::Action)
             continue;
-        auto *action = named(new QAction(translated(spec.caption), this), spec.name);
-        action->setToolTip(translated(spec.hint));
-        action->setStatusTip(translated(spec.hint));
-        action->setIcon(commandIcon(spec, style()));
-        if (spec.shortcut != QKeyCombination())
-            action->setShortcut(spec.shortcut);
+        auto *action = named(new QAction(translated(entry.caption), this), entry.name);
+        action->setToolTip(translated(entry.hint));
+        action->setStatusTip(translated(entry.hint));
+        action->setIcon(commandIcon(entry, style()));
+        if (entry.shortcut != QKeyCombination())
+            action->setShortcut(entry.shortcut);
         addAction(action);
-        m_commandTargets[size_t(spec.command)] = action;
+        m_commandTargets[size_t(entry.command)] = action;
     }
 }
 
 void TForm1::buildMenus()
 {
-    for (const MenuSpec &spec : menuLayout()) {
-        QMenu *menu = named(menuBar()->addMenu(translated(spec.title)), spec.name);
-        for (const CommandSlot &slot : spec.items) {
+    for (const MenuEntry &entry : menuLayout()) {
+        QMenu *menu = named(menuBar()->addMenu(translated(entry.title)), entry.name);
+        for (const CommandSlot &slot : entry.items) {
             if (slot)
                 menu->addAction(action(*slot));
             else
@@ -186,15 +186,15 @@ void TForm1::buildToolBar()
             m_toolBar->addSeparator();
             continue;
         }
-        const CommandSpec &spec = commandSpec(*slot);
-        if (spec.kind == CommandKind::Separator) {
-            QAction *separator = named(m_toolBar->addSeparator(), spec.name);
-            m_commandTargets[size_t(spec.command)] = separator;
+        const CommandEntry &entry = commandEntry(*slot);
+        if (entry.kind == CommandKind::Separator) {
+            QAction *separator = named(m_toolBar->addSeparator(), entry.name);
+            m_commandTargets[size_t(entry.command)] = separator;
             continue;
         }
         m_toolBar->addAction(action(*slot));
-        if (spec.toolButton)
-            named(m_toolBar->widgetForAction(action(*slot)), spec.toolButton);
+        if (entry.toolButton)
+            named(m_toolBar->widgetForAction(action(*slot)), entry.toolButton);
     }
 }
 
