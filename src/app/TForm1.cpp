@@ -5,7 +5,6 @@
 #include "common/PubFuns.h"
 #include "common/Shell.h"
 #include "common/TextPrint.h"
-#include "outline/TreeOrder.h"
 #include "session/DocumentSaver.h"
 #include "session/Session.h"
 #include "session/WorkingCopies.h"
@@ -677,12 +676,7 @@ bool TForm1::saveTo(const QString &target)
         return false;
     bool wordBodyLeftOut = false;
     try {
-        wordBodyLeftOut = !m_sections->storeSection();
-        m_sections->Button5Click();
-        if (m_session.pendingChange) {
-            storeSectionOrder(m_session.connection(), idsInTreeOrder(*m_sections->tree().model()));
-            m_session.pendingChange = false;
-        }
+        wordBodyLeftOut = !m_sections->storeEdits();
         // Packing a large library takes a while: its progress shows after a second, and the
         // window keeps painting meanwhile.
         QProgressDialog progress(tr("正在保存文档文件..."), QString(), 0, 1000, this);

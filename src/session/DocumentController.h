@@ -28,7 +28,6 @@ public:
     DocumentController(Session &session, const QString &workingCopy);
 
     State state() const { return m_state; }
-    Session &session() { return m_session; }
     // Where document files are unpacked; tests keep their own.
     const QString &workingCopy() const { return m_workingCopy; }
     void setWorkingCopy(const QString &path) { m_workingCopy = path; }

@@ -344,6 +344,7 @@ void Connection::close()
         return;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_triggersDropped = false;
 }
 
 sqlite3 *Connection::handle()
@@ -354,10 +355,13 @@ sqlite3 *Connection::handle()
 
 int Connection::execute(const QString &sql, const QVariantList &params)
 {
-    const bool writes = !Statement(handle(), m_budget.get(), sql).readOnly();
-    if (writes)
-        dropTriggers();
     Statement statement(handle(), m_budget.get(), sql);
+    // Once per connection, before its first write: nothing the reader runs adds a trigger. The
+    // prepared statement picks up the changed schema when it runs.
+    if (!m_triggersDropped && !statement.readOnly()) {
+        dropTriggers();
+        m_triggersDropped = true;
+    }
     statement.bind(params);
     while (statement.step()) { }
     return sqlite3_changes(m_db);

@@ -79,6 +79,7 @@ private:
 
     QString m_connectionString;
     sqlite3 *m_db = nullptr;
+    bool m_triggersDropped = false; // the file's triggers are gone from this connection's file
     std::unique_ptr<StatementBudget> m_budget = std::make_unique<StatementBudget>();
 };
 

@@ -10,6 +10,7 @@
 #include "common/PubFuns.h"
 #include "outline/FindBar.h"
 #include "outline/TreeImages.h"
+#include "outline/TreeOrder.h"
 #include "rtf/RtfWriter.h"
 #include "session/Session.h"
 #include "word/WordApplication.h"
@@ -517,6 +518,17 @@ bool SectionPane::storeSection()
     m_title->setModified(false);
     m_richEdit->document()->setModified(false);
     return !wordTyped;
+}
+
+bool SectionPane::storeEdits()
+{
+    const bool stored = storeSection();
+    Button5Click();
+    if (m_session.pendingChange) {
+        storeSectionOrder(m_session.connection(), idsInTreeOrder(*m_tree.model()));
+        m_session.pendingChange = false;
+    }
+    return stored;
 }
 
 bool SectionPane::leaveSection()

@@ -81,6 +81,9 @@ public:
     // Stores the typed title and rich-text body into the working copy; false when a changed
     // Word body had to be left out (the reader writes no Word body). Errors are thrown.
     bool storeSection();
+    // Everything the pane holds that the working copy does not yet: the typed section, its
+    // attributes and the positions a repair changed. False as storeSection says.
+    bool storeEdits();
     static QString wordBodyNotStored();
     // Stores the attribute boxes into the shown section's row.
     void Button5Click();
