@@ -1,8 +1,7 @@
 #include "DocumentList.h"
 
+#include "common/ListCells.h"
 #include "store/Database.h"
-
-#include <QCollator>
 
 namespace zuva {
 
@@ -18,9 +17,7 @@ QString formatLabel(const QString &code)
 
 bool captionLess(const QString &left, const QString &right)
 {
-    // QCollator is not safe to share between threads.
-    thread_local const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
-    return collator.compare(left, right) < 0;
+    return compareCaptions(left, right) < 0;
 }
 
 QString formatListDate(const QDateTime &when)

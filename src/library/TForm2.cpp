@@ -4,6 +4,7 @@
 #include "DocumentList.h"
 #include "common/Dialogs.h"
 #include "common/PubFuns.h"
+#include "common/SortableList.h"
 #include "outline/TreeImages.h"
 #include "session/Session.h"
 #include "store/Schema.h"
@@ -107,6 +108,7 @@ void TForm2::build()
     for (int column = 0; column < 5; ++column)
         m_listView1->setColumnWidth(column, widths[column]);
     m_listView1->setColumnHidden(FolderColumn, true);
+    makeColumnSortable(m_listView1);
     m_listView1->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *popupMenu1 = new QMenu(m_listView1);
     popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
