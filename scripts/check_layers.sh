@@ -12,7 +12,7 @@ layers=(
     "settings"
     "session"
     "outline"
-    "view attach library search output about"
+    "view attach library search output about help"
     "app"
 )
 

@@ -5,6 +5,7 @@
 #include "common/PubFuns.h"
 #include "common/Shell.h"
 #include "common/TextPrint.h"
+#include "help/HelpWindow.h"
 #include "session/DocumentSaver.h"
 #include "session/Session.h"
 #include "session/WorkingCopies.h"
@@ -756,13 +757,20 @@ void TForm1::offerLeftoverCopies()
 
 void TForm1::actHelpExecute()
 {
-    ShellOpenFile(m_programFolder + QStringLiteral("ZUVA_help.CHM"));
+    helpWindow()->showBook(m_programFolder, HelpBook::Manual);
 }
 
 void TForm1::FormKeyDown(int key)
 {
     if (key == Qt::Key_F1)
-        ShellOpenFile(m_programFolder + QStringLiteral("ZUVA_ReaderHekp.CHM"));
+        helpWindow()->showBook(m_programFolder, HelpBook::Reader);
+}
+
+HelpWindow *TForm1::helpWindow()
+{
+    if (!m_help)
+        m_help = std::make_unique<HelpWindow>(this);
+    return m_help.get();
 }
 
 void TForm1::actSetupExecute()

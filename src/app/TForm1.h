@@ -24,6 +24,7 @@ class QToolButton;
 
 namespace zuva {
 
+class HelpWindow;
 class SectionPane;
 class Session;
 class TForm10;
@@ -88,6 +89,8 @@ public:
     void actHANQExecute();
     DictionaryBridge &dictionaries() { return m_dictionaries; }
     void FormKeyDown(int key);
+    // The help window, made when help is first asked for.
+    HelpWindow *helpWindow();
     void CheckArticleModified();
     // The session start found no document file and closed the window.
     bool sessionEnded() const { return m_sessionEnded; }
@@ -152,6 +155,7 @@ private:
     PrintTarget m_printTarget;
 
     std::unique_ptr<SectionPane> m_sections;
+    std::unique_ptr<HelpWindow> m_help;
     // What each command enables and shows: its action, or the control that stands for it.
     std::array<QObject *, commandCount> m_commandTargets {};
     QToolBar *m_toolBar = nullptr; // ToolBar1

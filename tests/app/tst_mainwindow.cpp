@@ -377,17 +377,6 @@ private slots:
 
     void helpAndStartPage()
     {
-        // The opener records what it was handed.
-        const QString log = m_dir->filePath("opened.txt");
-        const QString opener = m_dir->filePath("opener.sh");
-        {
-            QFile f(opener);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QString("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(log).toUtf8());
-        }
-        QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("ZUVA_OPENER", opener.toUtf8());
-
         QVERIFY(QDir(m_dir->path()).mkdir("zuva_html"));
         {
             QFile page(m_dir->filePath("zuva_html/zuva_reader.htm"));
@@ -402,14 +391,13 @@ private slots:
                  QUrl::fromLocalFile(m_dir->filePath("zuva_html/zuva_reader.htm")));
         QVERIFY(h.form.sections().webBrowser()->toPlainText().contains("开始页"));
 
+        // The help books are not in this program folder: both are reported missing.
+        const qsizetype askedBefore = script.asked().size();
         h.form.FormKeyDown(Qt::Key_F1);
         h.action("actHelp")->trigger();
-        const QString folder = m_dir->path() + "/";
-        QTRY_COMPARE(QString::fromUtf8(readFile(log)).split('\n', Qt::SkipEmptyParts).size(), 2);
-        QStringList opened = QString::fromUtf8(readFile(log)).split('\n', Qt::SkipEmptyParts);
-        opened.sort();
-        QCOMPARE(opened, QStringList({folder + "ZUVA_ReaderHekp.CHM", folder + "ZUVA_help.CHM"}));
-        qunsetenv("ZUVA_OPENER");
+        QCOMPARE(script.asked().size(), askedBefore + 2);
+        QVERIFY(script.asked().at(askedBefore).text.contains("help/reader.html"));
+        QVERIFY(script.asked().at(askedBefore + 1).text.contains("help/manual.html"));
 
         // Without the page the browser stays empty.
         QVERIFY(QDir(m_dir->path()).mkdir("elsewhere"));

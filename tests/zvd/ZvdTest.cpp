@@ -3,9 +3,12 @@
 #include "support/TestFiles.h"
 #include "support/TestLibrary.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -72,7 +75,8 @@ TEST(Zvd, ExplainsItsUsage)
     for (const char *asked : {"--help", "help"}) {
         const ZvdRun help = zvd({asked});
         EXPECT_EQ(help.status, 0) << asked;
-        for (const char *command : {"pack", "unpack", "sample", "ls", "version", "tree", "help"})
+        for (const char *command :
+             {"pack", "unpack", "sample", "ls", "version", "tree", "export", "help"})
             EXPECT_TRUE(help.out.contains(QLatin1StringView(command))) << asked;
     }
 }
@@ -337,4 +341,70 @@ TEST(Zvd, UnpackReplacesALinkPlantedAtItsTarget)
     ASSERT_EQ(zvd({"unpack", packed, target}).status, 0);
     EXPECT_EQ(readFile(victim), QByteArray("keep me"));
     EXPECT_EQ(readFile(target), readFile(lib.path));
+}
+
+namespace {
+
+QByteArray redPixelPngHex()
+{
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png.toHex();
+}
+
+} // namespace
+
+TEST(Zvd, ExportsADocumentInThreeFormats)
+{
+    TestLibrary lib;
+    LibraryWriter writer(lib.db);
+    const qint64 folder = writer.addFolder(0, "作品");
+    const LibraryWriter::Document doc {"长篇", folder, "", "1", {}};
+    const qint64 root = writer.addSection(
+        doc, {.caption = "长篇", .body = "{\\rtf1\\ansi Root {\\i text}.\\par}"});
+    const qint64 chapter = writer.addSection(
+        doc,
+        {.pid = root,
+         .order = 1,
+         .caption = "第一章",
+         .body = "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\intbl C1\\cell C2\\cell\\row"
+                 "\\pard {\\pict\\pngblip\\picw1\\pich1 "
+             + redPixelPngHex() + "}\\par}"});
+    writer.addAttachment(chapter,
+                         {.kind = LibraryWriter::AttachmentKind::Material, .name = "地图.png"});
+    const QString path = packLibrary(lib, "export.zvd");
+    const QString id = QString::number(folder);
+
+    const ZvdRun html = zvd({"export", path, "长篇", id, lib.dir.filePath("out.html")});
+    ASSERT_EQ(html.status, 0) << qPrintable(html.err);
+    const QString page = QString::fromUtf8(readFile(lib.dir.filePath("out.html")));
+    EXPECT_TRUE(page.contains(QRegularExpression("<h2[^>]*>.*第一章.*</h2>"))) << qPrintable(page);
+    EXPECT_TRUE(page.contains("<table"));
+    EXPECT_TRUE(page.contains("src=\"data:image/png;base64,"));
+    EXPECT_TRUE(page.contains("地图.png（相关资料）"));
+
+    ASSERT_EQ(zvd({"export", path, "长篇", id, lib.dir.filePath("out.md")}).status, 0);
+    const QString md = QString::fromUtf8(readFile(lib.dir.filePath("out.md")));
+    EXPECT_TRUE(md.startsWith("# 长篇\n")) << qPrintable(md);
+    EXPECT_TRUE(md.contains("\n## 第一章\n")) << qPrintable(md);
+    EXPECT_TRUE(md.contains("*text*")) << qPrintable(md);
+
+    ASSERT_EQ(zvd({"export", path, "长篇", id, lib.dir.filePath("out.txt")}).status, 0);
+    EXPECT_EQ(
+        QString::fromUtf8(readFile(lib.dir.filePath("out.txt"))),
+        "长篇\n====\n\n长篇\nRoot text.\n\n  第一章\nC1\tC2\n附件：\n  - 地图.png（相关资料）\n\n");
+
+    // Refused before anything is written: an unknown format, a document that is not there.
+    const ZvdRun pdf = zvd({"export", path, "长篇", id, lib.dir.filePath("out.pdf")});
+    EXPECT_EQ(pdf.status, 1);
+    EXPECT_TRUE(pdf.err.contains(".html")) << qPrintable(pdf.err);
+    const ZvdRun missing = zvd({"export", path, "短篇", id, lib.dir.filePath("none.txt")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains("zvd ls")) << qPrintable(missing.err);
+    EXPECT_FALSE(QFile::exists(lib.dir.filePath("out.pdf")));
+    EXPECT_FALSE(QFile::exists(lib.dir.filePath("none.txt")));
 }

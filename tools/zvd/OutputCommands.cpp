@@ -2,18 +2,15 @@
 
 #include "DocumentTree.h"
 #include "common/TextPrint.h"
+#include "output/DocumentExport.h"
 #include "rtf/CountChars.h"
-#include "rtf/RtfReader.h"
 #include "view/SectionContent.h"
-#include "word/WordBody.h"
-#include "word/WordReader.h"
 
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 
 using namespace zuva;
 
@@ -47,21 +44,6 @@ void appendTitle(QTextCursor &cursor, const QString &title)
     cursor.insertBlock(block, chars);
     cursor.insertText(title);
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-}
-
-void appendBody(QTextCursor &cursor, const QByteArray &body)
-{
-    if (!body.startsWith("BDOC")) {
-        RtfReader::insert(body, cursor);
-        return;
-    }
-    try {
-        QTextDocument word;
-        readWordDocument(unwrapWordBody(body), word);
-        cursor.insertFragment(QTextDocumentFragment(&word));
-    } catch (const Error &e) {
-        cursor.insertText(QStringLiteral("[%1]").arg(e.message()));
-    }
 }
 
 } // namespace
@@ -99,7 +81,7 @@ int zvdPdf(const QStringList &args, QTextStream &out)
         const QModelIndex node = document.tree().nodeWithId(id);
         appendTitle(cursor, content.tital.isEmpty() ? node.data().toString() : content.tital);
         if (content.body)
-            appendBody(cursor, *content.body);
+            insertBody(cursor, *content.body);
     }
     const QString target = args.at(3);
     QPdfWriter writer(target);

@@ -1,6 +1,7 @@
 // zvd: the command-line tool over document files.
 
 #include "Command.h"
+#include "ExportCommand.h"
 #include "LibraryCommands.h"
 #include "OutputCommands.h"
 #include "Printable.h"
@@ -28,6 +29,8 @@ const Command commands[] = {
     {"stats", "IN.zvd NAME FOLDER_ID", "prints each section's character counts", 3, 3, zvdStats},
     {"pdf", "IN.zvd NAME FOLDER_ID OUT.pdf [--section ID]", "prints a document into a PDF file", 4,
      6, zvdPdf},
+    {"export", "IN.zvd NAME FOLDER_ID OUT", "writes a document as one .html, .md or .txt file", 4,
+     4, zvdExport},
 };
 
 // One line: the developer's SQL that a database message ends with is no help here, and a name
@@ -53,8 +56,9 @@ void printUsage(FILE *to)
 
 int main(int argc, char **argv)
 {
-    // Printing lays text out: that needs the GUI library's fonts, though no display.
-    const bool printing = argc > 1 && qstrcmp(argv[1], "pdf") == 0;
+    // Printing and exporting lay text out: that needs the GUI library's fonts, though no display.
+    const bool printing
+        = argc > 1 && (qstrcmp(argv[1], "pdf") == 0 || qstrcmp(argv[1], "export") == 0);
     if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QCoreApplication> app(printing ? new QGuiApplication(argc, argv)
