@@ -10,6 +10,7 @@ packages=(
     fonts-noto-cjk fonts-wqy-microhei
     qt6-translations-l10n xdg-utils poppler-utils
     clang
+    libqt6multimedia6 pulseaudio pulseaudio-utils
 )
 
 missing=()
