@@ -6,6 +6,7 @@
 #include "common/Shell.h"
 #include "common/TextPrint.h"
 #include "help/HelpWindow.h"
+#include "search/TForm14.h"
 #include "session/DocumentSaver.h"
 #include "session/Session.h"
 #include "session/WorkingCopies.h"
@@ -110,6 +111,10 @@ TForm1::TForm1(Session &session, QWidget *parent)
     buildMenus();
     buildToolBar();
     buildPanels();
+    m_form14 = new TForm14(this);
+    m_form14->setRichBody(m_sections->richEdit());
+    m_form14->setWordBody(m_sections->wordView(), [this] { return m_sections->hostedDocument(); });
+    m_form14->setSectionTree(m_sections->treeView());
     connectCommands();
     connectPane();
     connectSettings();
@@ -297,6 +302,8 @@ void TForm1::connectCommands()
     on(Command::CYCX, [this] { actCYCXExecute(); });
     on(Command::CYFC, [this] { actCYFCExecute(); });
     on(Command::HANQ, [this] { actHANQExecute(); });
+    on(Command::FindText, [this] { actFindTextExecute(); });
+    on(Command::FindNext, [this] { actFindNextExecute(); });
     on(Command::ShowAffix, [this] { setAttachmentPanelShown(true); });
     on(Command::About, [this] {
         if (m_showAbout)
@@ -385,6 +392,24 @@ void TForm1::setStatusText(int panel, const QString &text)
 void TForm1::showError(const QString &text)
 {
     dialogs().message(this, tr("错误"), text, Buttons::Ok, Icon::Critical);
+}
+
+// ---- find and replace in the body
+
+void TForm1::actFindTextExecute()
+{
+    const bool word = m_session.settings().editorChoice() == Editor::Word;
+    m_form14->setBodyMode(word ? TForm14::BodyMode::Word : TForm14::BodyMode::RichText);
+    if (!word)
+        m_sections->richEdit()->setFocus();
+    dialogs().exec(*m_form14);
+}
+
+void TForm1::actFindNextExecute()
+{
+    const bool word = m_session.settings().editorChoice() == Editor::Word;
+    m_form14->setBodyMode(word ? TForm14::BodyMode::Word : TForm14::BodyMode::RichText);
+    m_form14->Button1Click();
 }
 
 // ---- opening a document, as the library asks it

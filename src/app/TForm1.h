@@ -28,6 +28,7 @@ class HelpWindow;
 class SectionPane;
 class Session;
 class TForm10;
+class TForm14;
 
 // The main window: the menus and tool bar, the section pane (tree, title, body, attributes), the
 // attachment panel and the status bar. The document file's life is the DocumentController's,
@@ -88,6 +89,10 @@ public:
     void actCYFCExecute();
     void actHANQExecute();
     DictionaryBridge &dictionaries() { return m_dictionaries; }
+    // Find and replace in the shown body: the dialog, and a find with its last texts.
+    void actFindTextExecute();
+    void actFindNextExecute();
+    TForm14 &findDialog() { return *m_form14; }
     void FormKeyDown(int key);
     // The help window, made when help is first asked for.
     HelpWindow *helpWindow();
@@ -153,6 +158,7 @@ private:
     DictionaryBridge m_dictionaries;
     TForm13 m_form13;
     PrintTarget m_printTarget;
+    TForm14 *m_form14 = nullptr; // find and replace in the body, made once
 
     std::unique_ptr<SectionPane> m_sections;
     std::unique_ptr<HelpWindow> m_help;

@@ -2,6 +2,7 @@
 #include "TSplashForm.h"
 #include "about/TAboutBox.h"
 #include "common/Dialogs.h"
+#include "library/TForm17.h"
 #include "library/TForm2.h"
 #include "session/Session.h"
 #include "settings/TForm10.h"
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
     zuva::TForm1 form1(session);
     zuva::TForm2 form2(session, form1, &form1);
     zuva::TForm10 form10(session.settings());
+    zuva::TForm17 form17(session, &form2);
     zuva::TAboutBox about(&form1);
     form1.setSettingsDialog(&form10);
     form1.m_showAbout = [&about] {
@@ -43,6 +45,15 @@ int main(int argc, char **argv)
     };
     form1.m_openLibrary = [&form2] {
         zuva::dialogs().exec(form2);
+    };
+    form2.m_findDocument = [&form17] {
+        zuva::dialogs().exec(form17);
+    };
+    form17.m_locateFolder = [&form2](qint64 folderId) {
+        form2.locateFolder(folderId);
+    };
+    form17.m_openDocument = [&form2](const QString &name, qint64 folderId) {
+        form2.OpenArticleFile(name, folderId);
     };
     form1.setArguments(QApplication::arguments().mid(1));
 

@@ -2,6 +2,7 @@
 
 #include "ArticleHost.h"
 #include "DocumentList.h"
+#include "LibraryMoves.h"
 #include "common/Dialogs.h"
 #include "common/PubFuns.h"
 #include "common/SortableList.h"
@@ -10,22 +11,78 @@
 #include "store/Schema.h"
 
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <optional>
 
 namespace zuva {
 namespace {
 
 enum ListColumn { NameColumn, CaptionColumn, TypeColumn, DateColumn, FormatColumn, FolderColumn };
+
+// What a drag carries: a document (its name and folder) or a folder (its ID).
+const QString documentMime = QStringLiteral("application/x-zuva-document");
+const QString folderMime = QStringLiteral("application/x-zuva-folder");
+
+struct DraggedDocument
+{
+    QString name;
+    qint64 folder = 0;
+};
+
+std::optional<DraggedDocument> draggedDocument(const QMimeData *data)
+{
+    if (!data || !data->hasFormat(documentMime))
+        return std::nullopt;
+    const QByteArray bytes = data->data(documentMime);
+    const qsizetype cut = bytes.lastIndexOf('\n');
+    bool ok = false;
+    const qint64 folder = bytes.mid(cut + 1).toLongLong(&ok);
+    if (cut < 0 || !ok)
+        return std::nullopt;
+    return DraggedDocument {QString::fromUtf8(bytes.left(cut)), folder};
+}
+
+std::optional<qint64> draggedFolder(const QMimeData *data)
+{
+    if (!data || !data->hasFormat(folderMime))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 folder = data->data(folderMime).toLongLong(&ok);
+    return ok ? std::optional<qint64>(folder) : std::nullopt;
+}
+
+// The document list: a dragged row carries its document.
+class DocumentListWidget : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    QStringList mimeTypes() const override { return {documentMime}; }
+    QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override
+    {
+        if (items.isEmpty())
+            return nullptr;
+        auto *data = new QMimeData;
+        data->setData(documentMime,
+                      items.first()->text(NameColumn).toUtf8() + '\n'
+                          + items.first()->text(FolderColumn).toUtf8());
+        return data;
+    }
+};
 
 // The folder tree: captions in order, the top level in bold.
 class FolderTreeModel : public QSortFilterProxyModel
@@ -40,6 +97,16 @@ public:
             return bold;
         }
         return QSortFilterProxyModel::data(index, role);
+    }
+
+    QStringList mimeTypes() const override { return {folderMime}; }
+    QMimeData *mimeData(const QModelIndexList &indexes) const override
+    {
+        if (indexes.isEmpty())
+            return nullptr;
+        auto *data = new QMimeData;
+        data->setData(folderMime, QByteArray::number(SectionTree::idOf(indexes.first())));
+        return data;
     }
 
 protected:
@@ -73,6 +140,9 @@ void TForm2::build()
     m_treeView1->setIndentation(21);
     m_treeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_treeView1->setDragEnabled(true);
+    m_treeView1->setAcceptDrops(true);
+    m_treeView1->setDropIndicatorShown(true);
+    m_treeView1->viewport()->installEventFilter(this);
     QPalette pale = m_treeView1->palette();
     pale.setColor(QPalette::Base, pale.color(QPalette::ToolTipBase));
     m_treeView1->setPalette(pale);
@@ -93,7 +163,7 @@ void TForm2::build()
             m_findDocument();
     });
 
-    m_listView1 = new QTreeWidget;
+    m_listView1 = new DocumentListWidget;
     m_listView1->setObjectName(QStringLiteral("ListView1"));
     m_listView1->setToolTip(
         tr("文档列表区，可选择：\n1.双击文档名，打开文档；\n2.点击鼠标右键，管理文档"));
@@ -193,6 +263,15 @@ void TForm2::closeEvent(QCloseEvent *event)
 void TForm2::FormShow()
 {
     m_rowChosen = false;
+    const QModelIndex shown = loadFolders();
+    m_treeView1->setFocus();
+    m_listView1->clear();
+    m_panel4->clear();
+    m_treeView1->setCurrentIndex(shown); // lists the top folder's documents
+}
+
+QModelIndex TForm2::loadFolders()
+{
     m_sorted->setDynamicSortFilter(false);
     QModelIndex first;
     try {
@@ -204,17 +283,23 @@ void TForm2::FormShow()
     m_sorted->sort(0);
     m_sorted->setDynamicSortFilter(true);
     m_treeView1->expandAll();
-    m_treeView1->setFocus();
-    const QModelIndex shown = m_sorted->mapFromSource(
-        static_cast<QAbstractProxyModel *>(m_sorted->sourceModel())->mapFromSource(first));
-    m_listView1->clear();
-    m_panel4->clear();
-    m_treeView1->setCurrentIndex(shown); // lists the top folder's documents
+    return viewIndex(first);
 }
 
-int TForm2::selectedFolderId() const
+QModelIndex TForm2::viewIndex(const QModelIndex &node) const
 {
-    return SectionTree::idOf(m_treeView1->currentIndex());
+    return m_sorted->mapFromSource(
+        static_cast<QAbstractProxyModel *>(m_sorted->sourceModel())->mapFromSource(node));
+}
+
+void TForm2::locateFolder(qint64 folderId)
+{
+    const QModelIndex node = viewIndex(m_folders.nodeWithId(folderId));
+    if (!node.isValid())
+        return;
+    m_treeView1->setCurrentIndex(node);
+    m_treeView1->scrollTo(node);
+    m_treeView1->setFocus();
 }
 
 void TForm2::TreeView1Change(const QModelIndex &current)
@@ -268,7 +353,7 @@ void TForm2::Button1Click()
     if (m_listView1->topLevelItemCount() == 0 || !m_rowChosen || selected.isEmpty())
         return;
     OpenArticleFile(selected.first()->text(NameColumn),
-                    selected.first()->text(FolderColumn).toInt());
+                    selected.first()->text(FolderColumn).toLongLong());
 }
 
 void TForm2::OpenArticleFile(const QString &name, qint64 folderId)
@@ -284,6 +369,126 @@ void TForm2::OpenArticleFile(const QString &name, qint64 folderId)
     }
     m_host.finishArticle(rootId);
     accept();
+}
+
+// ---- moving documents and folders by drag and drop
+
+bool TForm2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_treeView1->viewport())
+        return QDialog::eventFilter(watched, event);
+    // Drags from other windows of the program are refused; one from the list or the tree says
+    // what it carries.
+    const auto fromElsewhere = [this](const QDropEvent *drop) {
+        const QObject *source = drop->source();
+        return source && source != m_listView1 && source != m_treeView1;
+    };
+    switch (event->type()) {
+    case QEvent::DragEnter: {
+        auto *enter = static_cast<QDragEnterEvent *>(event);
+        const QMimeData *data = enter->mimeData();
+        if (!fromElsewhere(enter) && (draggedDocument(data) || draggedFolder(data))) {
+            enter->setDropAction(Qt::CopyAction);
+            enter->accept();
+        } else {
+            enter->ignore();
+        }
+        return true;
+    }
+    case QEvent::DragMove: {
+        auto *move = static_cast<QDragMoveEvent *>(event);
+        const QModelIndex target = m_treeView1->indexAt(move->position().toPoint());
+        // Copy, not move: the views would otherwise remove the dragged rows themselves.
+        move->setDropAction(Qt::CopyAction);
+        move->setAccepted(!fromElsewhere(move) && TreeView1DragOver(move->mimeData(), target));
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QModelIndex target = m_treeView1->indexAt(drop->position().toPoint());
+        if (!fromElsewhere(drop) && TreeView1DragOver(drop->mimeData(), target)) {
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            TreeView1DragDrop(drop->mimeData(), target);
+        } else {
+            drop->ignore();
+        }
+        return true;
+    }
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
+}
+
+bool TForm2::TreeView1DragOver(const QMimeData *data, const QModelIndex &target) const
+{
+    if (!target.isValid())
+        return false;
+    if (const auto document = draggedDocument(data))
+        return acceptsDocumentDrop(document->folder, SectionTree::idOf(target));
+    if (const auto folder = draggedFolder(data))
+        return acceptsFolderDrop(*folder, target);
+    return false;
+}
+
+void TForm2::TreeView1DragDrop(const QMimeData *data, const QModelIndex &target)
+{
+    if (!TreeView1DragOver(data, target))
+        return;
+    const qint64 toFolder = SectionTree::idOf(target);
+    if (const auto document = draggedDocument(data))
+        dropDocument(document->name, document->folder, toFolder);
+    else if (const auto folder = draggedFolder(data))
+        dropFolder(*folder, toFolder);
+}
+
+void TForm2::dropDocument(const QString &name, qint64 fromFolder, qint64 toFolder)
+{
+    Connection &db = m_session.connection();
+    const OpenDocument &open = m_session.document();
+    int moved = 0;
+    try {
+        bool replace = false;
+        if (documentRowCount(db, name, toFolder) > 0) {
+            if (dialogs().message(this, tr("提示"),
+                                  tr("该文件夹中已有此文件。选择“Yes”替换；“No”返回。"),
+                                  Buttons::YesNo, Icon::Question)
+                != Answer::Yes)
+                return;
+            if (open.isOpen() && open.name == name && open.folderId == toFolder) {
+                dialogs().message(this, tr("错误"), tr("该文件已被打开，不能删除。"), Buttons::Ok,
+                                  Icon::Information);
+                return;
+            }
+            replace = true;
+        }
+        WaitCursor wait;
+        moved = moveDocument(db, name, fromFolder, toFolder, replace);
+    } catch (const Error &e) {
+        showError(tr("文档没有移动：") + e.message());
+        return;
+    }
+    if (moved == 0)
+        return;
+    if (open.isOpen() && open.name == name && open.folderId == fromFolder)
+        m_session.setDocumentFolder(toFolder);
+    for (int row = m_listView1->topLevelItemCount() - 1; row >= 0; --row) {
+        QTreeWidgetItem *item = m_listView1->topLevelItem(row);
+        if (item->text(NameColumn) == name && item->text(FolderColumn).toLongLong() == fromFolder)
+            delete m_listView1->takeTopLevelItem(row);
+    }
+}
+
+void TForm2::dropFolder(qint64 folder, qint64 toFolder)
+{
+    try {
+        moveFolder(m_session.connection(), folder, toFolder);
+    } catch (const Error &e) {
+        showError(tr("文件夹没有移动：") + e.message());
+        return;
+    }
+    loadFolders();
+    locateFolder(toFolder); // lists its documents
 }
 
 } // namespace zuva

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QMimeData;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +35,13 @@ public:
     void ListView1SelectItem();
     void ListView1Click();
     void Button1Click();
+    // Selects the folder's node, which lists its documents; nothing when no node has the ID.
+    void locateFolder(qint64 folderId);
+
+    // Drag and drop onto the folder tree: a document row moves the document into the folder, a
+    // folder node becomes the folder's child.
+    bool TreeView1DragOver(const QMimeData *data, const QModelIndex &target) const;
+    void TreeView1DragDrop(const QMimeData *data, const QModelIndex &target);
 
     bool rowChosen() const { return m_rowChosen; }
     QTreeView *folderTree() const { return m_treeView1; }
@@ -44,11 +52,15 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
     void showError(const QString &text);
-    int selectedFolderId() const;
+    QModelIndex loadFolders(); // the first node, in the view's terms
+    QModelIndex viewIndex(const QModelIndex &node) const;
+    void dropDocument(const QString &name, qint64 fromFolder, qint64 toFolder);
+    void dropFolder(qint64 folder, qint64 toFolder);
 
     Session &m_session;
     ArticleHost &m_host;

@@ -54,6 +54,8 @@ public:
     bool isDocumentOpen() const { return m_document.isOpen(); }
     void beginDocument(const QString &name, qint64 folderId) { m_document = {name, folderId, 0}; }
     void setRootId(qint64 rootId) { m_document.rootId = rootId; }
+    // The open document was moved to another folder of the library.
+    void setDocumentFolder(qint64 folderId) { m_document.folderId = folderId; }
     void clearDocument() { m_document.clear(); }
 
     // The shown tree differs from the stored one (a repair moved nodes).

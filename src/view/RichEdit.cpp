@@ -1,11 +1,11 @@
 #include "RichEdit.h"
 
 #include "rtf/RtfReader.h"
+#include "rtf/UrlMarks.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -61,32 +61,7 @@ void RichEdit::detectUrls()
 
 void RichEdit::markUrls(QTextDocument &doc) const
 {
-    static const QRegularExpression url(
-        QStringLiteral(R"((?:https?://|ftp://|mailto:|www\.)[^\s<>"'，。；！？、）》】]+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const bool wasModified = doc.isModified();
-    // One pass over the whole text: its positions are the document's, one character for each
-    // paragraph and frame mark, and a URL never spans a paragraph.
-    const QString text = doc.toPlainText();
-    for (auto it = url.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        QTextCursor cursor(&doc);
-        cursor.setPosition(int(m.capturedStart()) + 1); // the format of the first character
-        if (cursor.charFormat().isAnchor())
-            continue;
-        cursor.setPosition(int(m.capturedStart()));
-        cursor.setPosition(int(m.capturedEnd()), QTextCursor::KeepAnchor);
-        QString target = m.captured();
-        if (target.startsWith(QLatin1StringView("www."), Qt::CaseInsensitive))
-            target.prepend(QLatin1StringView("http://"));
-        QTextCharFormat link;
-        link.setAnchor(true);
-        link.setAnchorHref(target);
-        link.setForeground(palette().color(QPalette::Link));
-        link.setFontUnderline(true);
-        cursor.mergeCharFormat(link);
-    }
-    doc.setModified(wasModified);
+    zuva::markUrls(doc, palette().color(QPalette::Link));
 }
 
 QString RichEdit::linkAt(const QPoint &viewportPos) const

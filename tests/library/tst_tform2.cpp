@@ -5,14 +5,19 @@
 #include "library/TForm2.h"
 #include "session/Session.h"
 #include "store/LibraryWriter.h"
+#include "support/DialogReplies.h"
 #include "support/TestLibrary.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <sqlite3.h>
 
 using namespace zuva;
 
@@ -39,6 +44,65 @@ struct RecordingHost : ArticleHost
     QStringList calls;
     bool failLoad = false;
 };
+
+QModelIndex folderNode(QTreeView *tree, const QString &caption)
+{
+    const QModelIndexList found
+        = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, caption, 1,
+                               Qt::MatchExactly | Qt::MatchRecursive);
+    return found.value(0);
+}
+
+// What a drag from a row of the document list carries, as the list itself makes it.
+std::unique_ptr<QMimeData> rowDrag(QTreeWidget *list, const QString &name)
+{
+    const QModelIndex row
+        = list->model()
+              ->match(list->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly)
+              .value(0);
+    return std::unique_ptr<QMimeData>(list->model()->mimeData({row}));
+}
+
+std::unique_ptr<QMimeData> folderDrag(QTreeView *tree, const QString &caption)
+{
+    return std::unique_ptr<QMimeData>(tree->model()->mimeData({folderNode(tree, caption)}));
+}
+
+QPoint pointOf(QTreeView *tree, const QModelIndex &target)
+{
+    return target.isValid() ? tree->visualRect(target).center()
+                            : QPoint(5, tree->viewport()->height() - 2);
+}
+
+// The folder tree is asked whether the drag may be dropped at the target.
+bool dragOver(QTreeView *tree, const QMimeData *data, const QModelIndex &target)
+{
+    QDragEnterEvent enter(pointOf(tree, target), Qt::CopyAction | Qt::MoveAction, data,
+                          Qt::LeftButton, {});
+    QApplication::sendEvent(tree->viewport(), &enter);
+    QDragMoveEvent move(pointOf(tree, target), Qt::CopyAction | Qt::MoveAction, data,
+                        Qt::LeftButton, {});
+    QApplication::sendEvent(tree->viewport(), &move);
+    return move.isAccepted();
+}
+
+// A drop comes, as in a real drag, after the tree was asked.
+bool drop(QTreeView *tree, const QMimeData *data, const QModelIndex &target)
+{
+    dragOver(tree, data, target);
+    QDropEvent event(pointOf(tree, target), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
+                     {});
+    QApplication::sendEvent(tree->viewport(), &event);
+    return event.isAccepted() && event.dropAction() == Qt::CopyAction;
+}
+
+QStringList names(const QTreeWidget *list)
+{
+    QStringList out;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        out.append(list->topLevelItem(row)->text(0));
+    return out;
+}
 
 } // namespace
 
@@ -138,6 +202,116 @@ private slots:
         QVERIFY(script.asked().first().text.contains("no such table"));
         QVERIFY(!m_host.calls.contains("finish 42"));
         QVERIFY(m_form->isVisible());
+    }
+
+    void aDocumentIsRefusedOnItsOwnFolderAndOutsideTheTree()
+    {
+        m_form->show();
+        QTreeView *tree = m_form->folderTree();
+        const auto old = rowDrag(m_form->documentList(), "旧");
+        QVERIFY(!dragOver(tree, old.get(), folderNode(tree, "顶层")));
+        QVERIFY(!dragOver(tree, old.get(), QModelIndex()));
+        QVERIFY(dragOver(tree, old.get(), folderNode(tree, "乙空")));
+        QMimeData text;
+        text.setText("旧");
+        QVERIFY(!dragOver(tree, &text, folderNode(tree, "乙空")));
+        QVERIFY(!drop(tree, old.get(), folderNode(tree, "顶层")));
+        QCOMPARE(m_form->documentList()->topLevelItemCount(), 3);
+    }
+
+    void aDroppedDocumentMovesAndTheOpenOneIsFollowed()
+    {
+        m_session->beginDocument("旧", m_top);
+        m_form->show();
+        QTreeView *tree = m_form->folderTree();
+        const auto old = rowDrag(m_form->documentList(), "旧");
+        QVERIFY(drop(tree, old.get(), folderNode(tree, "乙空")));
+        QCOMPARE(names(m_form->documentList()), QStringList({"新", "中"}));
+        QCOMPARE(m_session->document().folderId, qint64(m_empty));
+        tree->setCurrentIndex(folderNode(tree, "乙空"));
+        QCOMPARE(names(m_form->documentList()), QStringList({"旧"}));
+        QCOMPARE(m_form->documentList()->topLevelItem(0)->text(1), QString("标题旧"));
+    }
+
+    void aSameNamedDocumentIsReplacedOnlyOnYesAndNeverTheOpenOne()
+    {
+        LibraryWriter(m_lib->db).addSection({"旧", m_novels}, {.caption = "另一个旧"});
+        m_lib->db.close();
+        ScriptedDialogs script({answer("提示", Answer::No), answer("提示", Answer::Yes),
+                                answer("错误", Answer::Ok), answer("提示", Answer::Yes)});
+        m_form->show();
+        QTreeView *tree = m_form->folderTree();
+        const auto old = rowDrag(m_form->documentList(), "旧");
+        const QModelIndex novels = folderNode(tree, "甲小说");
+
+        QVERIFY(drop(tree, old.get(), novels)); // No: both stay
+        QCOMPARE(script.asked().size(), 1);
+        QCOMPARE(script.asked().at(0).text,
+                 QString("该文件夹中已有此文件。选择“Yes”替换；“No”返回。"));
+        QVERIFY(names(m_form->documentList()).contains("旧"));
+
+        m_session->beginDocument("旧", m_novels); // Yes, but that one is open
+        QVERIFY(drop(tree, old.get(), novels));
+        QCOMPARE(script.asked().size(), 3);
+        QCOMPARE(script.asked().at(2).text, QString("该文件已被打开，不能删除。"));
+        QVERIFY(names(m_form->documentList()).contains("旧"));
+
+        m_session->clearDocument();
+        QVERIFY(drop(tree, old.get(), novels));
+        QCOMPARE(script.pending(), 0);
+        QVERIFY(!names(m_form->documentList()).contains("旧"));
+        tree->setCurrentIndex(novels);
+        QCOMPARE(m_form->documentList()->topLevelItemCount(), 2);
+        const QList<QTreeWidgetItem *> moved
+            = m_form->documentList()->findItems("旧", Qt::MatchExactly);
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(moved.first()->text(1), QString("标题旧"));
+    }
+
+    void aFailedMoveMovesNothingAndSaysSo()
+    {
+        // A rule of the user's own tools that the move would break.
+        LibraryWriter(m_lib->db).addSection({"别的", m_empty}, {.caption = "标题旧"});
+        QCOMPARE(sqlite3_exec(m_lib->db.handle(),
+                              "CREATE UNIQUE INDEX OneCaption ON Article(vFolder, Caption)",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        m_lib->db.close();
+        ScriptedDialogs script;
+        m_form->show();
+        QTreeView *tree = m_form->folderTree();
+        const auto old = rowDrag(m_form->documentList(), "旧");
+        QVERIFY(drop(tree, old.get(), folderNode(tree, "乙空")));
+        QCOMPARE(script.asked().size(), 1);
+        QVERIFY(script.asked().at(0).text.startsWith("文档没有移动"));
+        QVERIFY(names(m_form->documentList()).contains("旧"));
+        tree->setCurrentIndex(folderNode(tree, "乙空"));
+        QCOMPARE(names(m_form->documentList()), QStringList({"别的"}));
+    }
+
+    void aFolderMovesWithItsSubtreeButNeverIntoIt()
+    {
+        LibraryWriter(m_lib->db).addFolder(m_novels, "丙子", 3);
+        m_lib->db.close();
+        m_form->show();
+        QTreeView *tree = m_form->folderTree();
+        const auto novels = folderDrag(tree, "甲小说");
+        QVERIFY(!dragOver(tree, novels.get(), folderNode(tree, "甲小说")));
+        QVERIFY(!dragOver(tree, novels.get(), folderNode(tree, "丙子")));
+        QVERIFY(!dragOver(tree, folderDrag(tree, "顶层").get(), folderNode(tree, "乙空")));
+        QVERIFY(dragOver(tree, novels.get(), folderNode(tree, "乙空")));
+
+        QVERIFY(drop(tree, novels.get(), folderNode(tree, "乙空")));
+        const QModelIndex empty = folderNode(tree, "乙空");
+        QCOMPARE(tree->currentIndex(), empty);
+        QCOMPARE(m_form->documentList()->topLevelItemCount(), 0);
+        const QModelIndex moved = folderNode(tree, "甲小说");
+        QCOMPARE(moved.parent(), empty);
+        QCOMPARE(folderNode(tree, "丙子").parent(), moved);
+        // The tree is as stored: showing the dialog again reads the same.
+        m_form->hide();
+        m_form->show();
+        QCOMPARE(folderNode(tree, "甲小说").parent(), folderNode(tree, "乙空"));
     }
 
 private:
