@@ -11,6 +11,7 @@ packages=(
     qt6-translations-l10n xdg-utils poppler-utils
     clang
     libqt6multimedia6 pulseaudio pulseaudio-utils
+    desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file man-db
 )
 
 missing=()

@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -19,7 +20,10 @@ namespace {
 // The box's own picture: an open book over the program's initial.
 QPixmap bookPicture()
 {
-    QPixmap pixmap(121, 73);
+    // Drawn for the screen's scale, so that it stays sharp at 200 %.
+    const qreal scale = qApp->devicePixelRatio();
+    QPixmap pixmap(QSize(121, 73) * scale);
+    pixmap.setDevicePixelRatio(scale);
     pixmap.fill(Qt::white);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -69,7 +73,6 @@ TAboutBox::TAboutBox(QWidget *parent)
     official.setPixelSize(24);
     m_label7 = named(new QLabel(panel), "Label7");
     m_label7->setFont(official);
-    m_label7->setWordWrap(true);
     official.setPixelSize(16);
     m_label2 = named(new QLabel(panel), "Label2");
     m_label2->setFont(official);
@@ -110,6 +113,9 @@ TAboutBox::TAboutBox(QWidget *parent)
     ok->setFocus();
 
     FormCreate();
+    // The calligraphic font is seldom installed and the one standing in is wider: the box grows
+    // to hold the title on one line and every text whole, at any scale.
+    setFixedSize(QSize(328, 225).expandedTo(sizeHint()));
 }
 
 QLabel *TAboutBox::link(const char *name, const QString &text)

@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "common/DataFolder.h"
 #include "common/Dialogs.h"
 #include "common/Named.h"
 #include "common/PubFuns.h"
@@ -31,6 +32,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -43,40 +45,86 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace zuva {
 namespace {
 
-// A tool bar picture made of one character.
+// A tool bar picture drawn on a 24-point square for every scale up to 300 %, so that it stays
+// sharp on a scaled screen.
+QIcon paintedIcon(const std::function<void(QPainter &)> &draw)
+{
+    QIcon icon;
+    for (int scale = 1; scale <= 3; ++scale) {
+        QPixmap pixmap(24 * scale, 24 * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+// One character.
 QIcon letterIcon(const QString &letter)
 {
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QFont font = painter.font();
-    font.setPixelSize(18);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(QColor(0, 0, 128));
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, letter);
-    return QIcon(pixmap);
+    return paintedIcon([&letter](QPainter &painter) {
+        QFont font = painter.font();
+        font.setPixelSize(18);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(QColor(0, 0, 128));
+        painter.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, letter);
+    });
+}
+
+// The style has these two only at 16 pixels.
+QIcon openFolderIcon()
+{
+    return paintedIcon([](QPainter &painter) {
+        painter.setPen(QPen(QColor(150, 105, 20), 1));
+        painter.setBrush(QColor(226, 178, 70));
+        painter.drawRoundedRect(QRectF(2.5, 4.5, 8, 4), 1, 1);
+        painter.drawRoundedRect(QRectF(2.5, 6.5, 17, 13), 1, 1);
+        painter.setBrush(QColor(246, 210, 110));
+        painter.drawPolygon(QPolygonF({{6.5, 10.5}, {22.5, 10.5}, {18.5, 19.5}, {2.5, 19.5}}));
+    });
+}
+
+QIcon computerIcon()
+{
+    return paintedIcon([](QPainter &painter) {
+        painter.setPen(QPen(QColor(40, 50, 70), 1));
+        painter.setBrush(QColor(70, 90, 120));
+        painter.drawRoundedRect(QRectF(2.5, 3.5, 19, 13), 1.5, 1.5);
+        painter.setBrush(QColor(150, 195, 235));
+        painter.drawRect(QRectF(4.5, 5.5, 15, 9));
+        painter.setBrush(QColor(120, 125, 135));
+        painter.drawRect(QRectF(10.5, 16.5, 3, 3));
+        painter.drawRoundedRect(QRectF(6.5, 19.5, 11, 2), 1, 1);
+    });
 }
 
 QIcon commandIcon(const CommandEntry &entry, const QStyle *style)
 {
     static const std::pair<CommandIcon, QStyle::StandardPixmap> standard[] = {
         {CommandIcon::FileOpen, QStyle::SP_DialogOpenButton},
-        {CommandIcon::FolderOpen, QStyle::SP_DirOpenIcon},
         {CommandIcon::Close, QStyle::SP_DialogCloseButton},
         {CommandIcon::DetailedList, QStyle::SP_FileDialogDetailedView},
         {CommandIcon::Preview, QStyle::SP_FileDialogContentsView},
         {CommandIcon::Info, QStyle::SP_FileDialogInfoView},
         {CommandIcon::List, QStyle::SP_FileDialogListView},
-        {CommandIcon::Computer, QStyle::SP_ComputerIcon},
         {CommandIcon::Save, QStyle::SP_DialogSaveButton},
     };
     if (entry.icon == CommandIcon::Letter)
         return letterIcon(QString::fromUtf8(entry.letter));
+    if (entry.icon == CommandIcon::FolderOpen)
+        return openFolderIcon();
+    if (entry.icon == CommandIcon::Computer)
+        return computerIcon();
     for (const auto &[icon, pixmap] : standard) {
         if (icon == entry.icon)
             return style->standardIcon(pixmap);
@@ -97,7 +145,7 @@ TForm1::TForm1(Session &session, QWidget *parent)
     : QMainWindow(parent)
     , m_session(session)
     , m_controller(session, workingCopyPath())
-    , m_programFolder(QCoreApplication::applicationDirPath() + u'/')
+    , m_programFolder(dataFolder())
     , m_dictionaries(m_programFolder)
     , m_sections(std::make_unique<SectionPane>(session))
 {
@@ -252,7 +300,13 @@ QWidget *TForm1::buildAttachmentPanel(QWidget *parent)
     auto *attributes = named(new QWidget, "TabSheet4");
     auto *attributesLayout = new QVBoxLayout(attributes);
     attributesLayout->setContentsMargins(0, 0, 0, 0);
-    attributesLayout->addWidget(m_sections->attributesTab());
+    // Scrolled rather than squeezed: its three groups would hold a small window wider than
+    // the screen.
+    auto *attributesScroll = new QScrollArea(attributes);
+    attributesScroll->setFrameShape(QFrame::NoFrame);
+    attributesScroll->setWidgetResizable(true);
+    attributesScroll->setWidget(m_sections->attributesTab());
+    attributesLayout->addWidget(attributesScroll);
     m_affixPages->addTab(attributes, tr("属性"));
     layout->addWidget(m_affixPages);
     m_affixPanel->setEnabled(false);
@@ -273,9 +327,13 @@ void TForm1::buildStatusBar(QWidget *parent)
     for (int i = 0; i < 5; ++i) {
         auto *panel = new QLabel(m_statusBar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setFixedWidth(statusWidths[i]);
+        // Each panel has its width where the window has room and gives way in a small window,
+        // which would otherwise be held 1,000 pixels wide by the status bar alone.
+        panel->setMinimumWidth(0);
+        panel->setMaximumWidth(statusWidths[i]);
+        panel->resize(statusWidths[i], panel->height());
         panel->setAlignment(i >= 2 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-        m_statusBar->addWidget(panel);
+        m_statusBar->addWidget(panel, statusWidths[i]);
         m_statusPanels.append(panel);
     }
 }

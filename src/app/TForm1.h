@@ -43,7 +43,7 @@ public:
     // Windows that join the session; the settings dialog drives the data source of every open.
     void setSettingsDialog(TForm10 *form);
     void setArguments(const QStringList &arguments) { m_arguments = arguments; }
-    void setProgramFolder(const QString &folder); // the folder of the executable by default
+    void setProgramFolder(const QString &folder); // the data folder (common/DataFolder) by default
     void setWorkingCopyPath(const QString &path) { m_controller.setWorkingCopy(path); }
     // Whether the first showing runs the session start (the program does; tests call it).
     void setRunSessionOnShow(bool on) { m_runSessionOnShow = on; }

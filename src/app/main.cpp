@@ -1,7 +1,9 @@
 #include "TForm1.h"
 #include "TSplashForm.h"
 #include "about/TAboutBox.h"
+#include "common/DataFolder.h"
 #include "common/Dialogs.h"
+#include "common/Version.h"
 #include "library/TForm17.h"
 #include "library/TForm2.h"
 #include "session/Session.h"
@@ -9,15 +11,36 @@
 #include "word/WordWindowHost.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QTranslator>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 int main(int argc, char **argv)
 {
+    // Answered before the application starts, so that they need no display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("zuva-reader %s\n", qPrintable(zuva::programVersion()));
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf("usage: zuva-reader [FILE.zvd]\n\n"
+                        "Shows a ZUVA document file; without one it asks for it.\n");
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZUVA 文档阅读器"));
+    QApplication::setApplicationVersion(zuva::programVersion());
+    // The desktop pairs the windows with the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zuva-reader"));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("zuva-reader"),
+                         QIcon(zuva::dataFolder() + QStringLiteral("zuva-reader.png"))));
     // The program speaks Chinese; Qt's own dialogs and buttons should too, whatever the locale.
     QTranslator qtTranslator;
     if (qtTranslator.load(QStringLiteral("qtbase_zh_CN"),

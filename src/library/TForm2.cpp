@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -177,6 +178,11 @@ void TForm2::build()
     const int widths[] = {125, 150, 95, 100, 58};
     for (int column = 0; column < 5; ++column)
         m_listView1->setColumnWidth(column, widths[column]);
+    // A date takes what the font needs, at any size or scale; the others may be cut and widened.
+    const int dateWidth
+        = m_listView1->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00"))
+        + 2 * m_listView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    m_listView1->setColumnWidth(3, qMax(widths[3], dateWidth));
     m_listView1->setColumnHidden(FolderColumn, true);
     makeColumnSortable(m_listView1);
     m_listView1->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -12,6 +12,9 @@ namespace {
 
 // How long a dictionary may take to take the text; the window never waits longer.
 constexpr int sendTimeoutMs = 1000;
+constexpr int startDelayMs = 500;
+constexpr int retryMs = 250;
+constexpr int startWaitMs = 10000;
 
 } // namespace
 
@@ -22,9 +25,17 @@ DictionaryBridge::DictionaryBridge(const QString &programFolder, qint64 processI
 {
     m_timer3.setObjectName(QStringLiteral("Timer3"));
     m_timer3.setSingleShot(true);
-    m_timer3.setInterval(500);
-    connect(&m_timer3, &QTimer::timeout, this,
-            [this] { emit sent(m_pendingName, send(m_pendingName, m_pendingPayload)); });
+    connect(&m_timer3, &QTimer::timeout, this, [this] {
+        const bool ok = send(m_pendingName, m_pendingPayload);
+        // A dictionary just started may take longer than the half second to listen on a busy
+        // machine; keep trying for a while rather than dropping the user's word.
+        if (!ok && m_started.isValid() && m_started.elapsed() < startWaitMs) {
+            m_timer3.start(retryMs);
+            return;
+        }
+        m_started.invalidate();
+        emit sent(m_pendingName, ok);
+    });
 }
 
 QString DictionaryBridge::stem(Dictionary dictionary)
@@ -111,9 +122,11 @@ void DictionaryBridge::lookUp(Dictionary dictionary, const QString &memo)
 {
     m_pendingName = windowName(dictionary);
     m_pendingPayload = payload(memo);
-    if (!answers(m_pendingName))
-        QProcess::startDetached(programPath(dictionary), {m_pendingName});
-    m_timer3.start();
+    m_started.invalidate();
+    if (!answers(m_pendingName)
+        && QProcess::startDetached(programPath(dictionary), {m_pendingName}))
+        m_started.start();
+    m_timer3.start(startDelayMs);
 }
 
 } // namespace zuva

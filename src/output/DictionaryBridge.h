@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -57,6 +58,7 @@ private:
     QTimer m_timer3;
     QString m_pendingName;
     QByteArray m_pendingPayload;
+    QElapsedTimer m_started; // valid while a dictionary we started may still be coming up
 };
 
 } // namespace zuva

@@ -105,6 +105,9 @@ QGroupBox *AttributesTab::buildStatistics()
         m_statistics[i] = named(new QLineEdit(QStringLiteral("0"), group), names[i]);
         m_statistics[i]->setReadOnly(true);
         m_statistics[i]->setMaximumWidth(80);
+        // A long body's counts run to six digits; a small window must not cut them.
+        m_statistics[i]->setMinimumWidth(
+            m_statistics[i]->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8);
         if (i == 0)
             grid->addWidget(m_speedButton8, 0, 0);
         else

@@ -200,7 +200,9 @@ QStackedWidget *SectionPane::buildBodyPages()
     m_richEdit = named(new RichEdit(m_pagePanel), "RE");
     m_richEdit->setReadOnly(true);
     m_richEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_richEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The page is laid out to the paper width, so the scroll box scrolls a narrow window; the
+    // editor needs a bar of its own only for lines that do not wrap.
+    m_richEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QFont bodyFont(QStringLiteral("宋体"));
     bodyFont.setPixelSize(15);
     m_richEdit->setFont(bodyFont);

@@ -18,7 +18,19 @@ private slots:
     void labelsAreFilledFromTheirHiddenTexts()
     {
         TAboutBox box;
-        QCOMPARE(box.size(), QSize(328, 225));
+        QVERIFY(box.width() >= 328 && box.height() >= 225);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        for (QLabel *label : box.findChildren<QLabel *>()) { // whole, the title on one line
+            const bool whole = label->wordWrap()
+                ? label->height() >= label->heightForWidth(label->width())
+                : label->width() >= label->sizeHint().width()
+                    && label->height() >= label->sizeHint().height();
+            QVERIFY2(whole, qPrintable(label->objectName()));
+        }
+        const QLabel *title = box.findChild<QLabel *>("Label7");
+        QVERIFY(title->contentsRect().width()
+                >= title->fontMetrics().horizontalAdvance(title->text()));
         QVERIFY(box.windowFlags() & Qt::FramelessWindowHint);
         const QStringList expected
             = {"ZUVA 文档阅读器",  "版本 0.1",

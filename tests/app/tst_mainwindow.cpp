@@ -85,12 +85,19 @@ private slots:
                 items.append(a->isSeparator() ? "-" : a->text());
             menus.append(menu->text() + ":" + items.join(u'|'));
         }
-        QCOMPARE(menus,
-                 QStringList({"文件:打开...|保存文档|另存为...|-|关闭当前文档|-|文档资料附件列表|-|页面设置|"
-                              "当前栏目预览/打印...|打印当前栏目...|-|结束程序",
-                              "搜索:本地搜索", "设置和工具:系统缺省参数|-|显示附件窗口",
-                              "提示:操作手册|-|关于..."}));
+        QCOMPARE(
+            menus,
+            QStringList(
+                {"文件:打开...|保存文档|另存为...|-|关闭当前文档|-|文档资料附件列表|-|页面设置|"
+                 "当前栏目预览/打印...|打印当前栏目...|-|结束程序",
+                 "搜索:本地搜索", "设置和工具:系统缺省参数|-|显示附件窗口",
+                 "提示:操作手册|-|关于..."}));
 
+        // Where the window has room, every status panel has its width.
+        h.form.setWindowState(Qt::WindowNoState);
+        h.form.resize(1400, 800);
+        h.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.form));
         QList<int> widths;
         for (int i = 0; i < 5; ++i)
             widths.append(h.form.findChild<QLabel *>(QString("StatusPanel%1").arg(i))->width());

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -153,6 +154,18 @@ private slots:
         QCOMPARE(list->topLevelItem(2)->text(1), QString("标题旧"));
         QCOMPARE(m_form->findChild<QLabel *>("Panel4")->text(), QString(" 该文件夹文件数：3"));
         QVERIFY(!m_form->rowChosen());
+    }
+
+    void showsWholeDates()
+    {
+        m_form->show();
+        QTreeWidget *list = m_form->documentList();
+        const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QString date = list->topLevelItem(row)->text(3);
+            QVERIFY2(list->columnWidth(3) >= list->fontMetrics().horizontalAdvance(date) + margins,
+                     qPrintable(date));
+        }
     }
 
     void keepsFoldersSortedAndListsTheChosenOne()

@@ -53,7 +53,7 @@ bool waitForSend(DictionaryBridge &bridge)
         reached = ok;
         loop.quit();
     });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit); // a loaded machine starts programs slowly
     loop.exec();
     return reached;
 }

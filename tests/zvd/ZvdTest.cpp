@@ -1,4 +1,5 @@
 #include "common/PackedForm.h"
+#include "common/Version.h"
 #include "store/LibraryWriter.h"
 #include "support/TestFiles.h"
 #include "support/TestLibrary.h"
@@ -79,6 +80,9 @@ TEST(Zvd, ExplainsItsUsage)
              {"pack", "unpack", "sample", "ls", "version", "tree", "export", "help"})
             EXPECT_TRUE(help.out.contains(QLatin1StringView(command))) << asked;
     }
+    const ZvdRun version = zvd({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "zvd " + programVersion() + "\n");
 }
 
 TEST(Zvd, PacksAndUnpacksADatabase)

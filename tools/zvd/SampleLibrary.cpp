@@ -1,6 +1,7 @@
 #include "SampleLibrary.h"
 
 #include "common/ConnectionString.h"
+#include "common/DataFolder.h"
 #include "common/Error.h"
 #include "common/PackedForm.h"
 #include "rtf/RtfWriter.h"
@@ -17,6 +18,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 using namespace zuva;
@@ -26,7 +29,11 @@ namespace {
 QString samplesDir()
 {
     const QString fromEnv = qEnvironmentVariable("ZVD_SAMPLES");
-    return fromEnv.isEmpty() ? QStringLiteral(ZUVA_SAMPLES_DIR) : fromEnv;
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    // Installed, the sources lie in the data folder; in the build tree they are the checkout's.
+    const QString installed = dataFolder() + QStringLiteral("samples");
+    return QFileInfo(installed).isDir() ? installed : QStringLiteral(ZUVA_SAMPLES_DIR);
 }
 
 // Turns the manifest and its sources into rows.
@@ -64,7 +71,33 @@ private:
         font.setPointSize(12);
         document.setDefaultFont(font);
         document.setMarkdown(markdown);
+        nameCodeFont(document);
         return RtfWriter::write(document);
+    }
+
+    // The importer marks code as fixed-pitch but names no font (without a GUI it has none to
+    // name), and rich text carries only a font's name: code is given one every reader has or
+    // maps to its own monospace font.
+    static void nameCodeFont(QTextDocument &document)
+    {
+        QList<std::pair<int, int>> runs;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const bool codeBlock = block.blockFormat().hasProperty(QTextFormat::BlockCodeFence);
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (codeBlock || fragment.charFormat().fontFixedPitch())
+                    runs.append({fragment.position(), fragment.length()});
+            }
+        }
+        QTextCharFormat code;
+        code.setFontFamilies(QStringList {QStringLiteral("Courier New")});
+        code.setFontFixedPitch(true);
+        for (const auto &[position, length] : std::as_const(runs)) {
+            QTextCursor cursor(&document);
+            cursor.setPosition(position);
+            cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(code);
+        }
     }
 
     // A body or attachment text: Markdown becomes rich text, .rtf and .txt are stored as they

@@ -8,10 +8,12 @@
 #include "SampleLibrary.h"
 #include "TextCommands.h"
 #include "common/Error.h"
+#include "common/Version.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -48,8 +50,15 @@ void printUsage(FILE *to)
     // The help line names every command, "help" too.
     std::fputs("usage: zvd COMMAND ARGUMENTS\n\ncommands:\n", to);
     std::fprintf(to, "  zvd %-8s %-22s %s\n", "help", "", "shows this text");
-    for (const Command &c : commands)
-        std::fprintf(to, "  zvd %-8s %-22s %s\n", c.name, c.usage, c.what);
+    std::fprintf(to, "  zvd %-31s %s\n", "--version", "shows the version");
+    for (const Command &c : commands) {
+        // A long usage puts its text on a line of its own, where the others start theirs.
+        if (std::strlen(c.usage) > 22)
+            std::fprintf(to, "  zvd %-8s %s\n  %-35s %s\n", c.name, c.usage, "", c.what);
+        else
+            std::fprintf(to, "  zvd %-8s %-22s %s\n", c.name, c.usage, c.what);
+    }
+    std::fputs("\nFOLDER_ID is the ID of a folder as zvd ls shows it.\n", to);
 }
 
 } // namespace
@@ -68,6 +77,10 @@ int main(int argc, char **argv)
         || args.first() == QLatin1StringView("-h") || args.first() == QLatin1StringView("help")) {
         printUsage(args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? 1 : 0;
+    }
+    if (args.first() == QLatin1StringView("--version")) {
+        std::printf("zvd %s\n", qPrintable(zuva::programVersion()));
+        return 0;
     }
     for (const Command &c : commands) {
         if (args.first() != QLatin1StringView(c.name))

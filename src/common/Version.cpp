@@ -1,0 +1,10 @@
+#include "Version.h"
+
+namespace zuva {
+
+QString programVersion()
+{
+    return QStringLiteral(ZUVA_VERSION);
+}
+
+} // namespace zuva
