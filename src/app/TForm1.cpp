@@ -367,6 +367,10 @@ void TForm1::connectCommands()
         if (m_showAbout)
             m_showAbout();
     });
+    on(Command::Search, [this] {
+        if (m_showSearch)
+            m_showSearch();
+    });
     on(Command::Exit, [this] { close(); });
     RichEdit *editor = m_sections->richEdit();
     on(Command::Copy, [editor] { editor->copy(); });
@@ -587,10 +591,17 @@ void TForm1::actOpenExecute()
                          tr("没有打开的文档文件。请先用“打开...”选择一个文档文件。"));
         return;
     }
+    openWithAutoExpand([this] {
+        if (m_openLibrary)
+            m_openLibrary();
+    });
+}
+
+void TForm1::openWithAutoExpand(const std::function<void()> &open)
+{
     QTreeView *tree = m_sections->treeView();
     tree->setProperty("autoExpand", true);
-    if (m_openLibrary)
-        m_openLibrary();
+    open();
     tree->setProperty("autoExpand", false);
 }
 

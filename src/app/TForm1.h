@@ -52,6 +52,7 @@ public:
     std::function<void()> m_openLibrary; // the document library, modal
     std::function<void()> m_clearAttachments; // the three attachment lists
     std::function<void()> m_showAbout;
+    std::function<void()> m_showSearch; // the search dialog, modeless
     std::function<void(const QString &, int, const QColor &)> m_titleFontsChanged;
 
     Session &session() { return m_session; }
@@ -63,6 +64,8 @@ public:
     void beginArticle(const QString &name, qint64 folderId) override;
     qint64 loadArticleTree(const QString &name, qint64 folderId) override;
     void finishArticle(qint64 rootId) override;
+    // Opening a document from another window: the section tree expands as it loads.
+    void openWithAutoExpand(const std::function<void()> &open);
 
     // Session.
     void FormShow();

@@ -6,6 +6,8 @@
 #include "common/Version.h"
 #include "library/TForm17.h"
 #include "library/TForm2.h"
+#include "search/TForm11.h"
+#include "search/TForm12.h"
 #include "session/Session.h"
 #include "settings/TForm10.h"
 #include "word/WordWindowHost.h"
@@ -78,6 +80,17 @@ int main(int argc, char **argv)
     form17.m_openDocument = [&form2](const QString &name, qint64 folderId) {
         form2.OpenArticleFile(name, folderId);
     };
+    zuva::TForm12 form12(session, &form1);
+    zuva::TForm11 form11(form12, &form1);
+    form1.m_showSearch = [&form11] {
+        form11.show();
+        form11.raise();
+        form11.activateWindow();
+    };
+    QObject::connect(&form12, &zuva::TForm12::openDocumentRequested, &form1,
+                     [&form1, &form2](const QString &name, qint64 folderId) {
+                         form1.openWithAutoExpand([&] { form2.OpenArticleFile(name, folderId); });
+                     });
     form1.setArguments(QApplication::arguments().mid(1));
 
     splash.reset();

@@ -288,6 +288,11 @@ QByteArray packBytes(const QByteArray &data)
 
 QByteArray unpackBytes(const QByteArray &packed)
 {
+    return unpackBytes(packed, {});
+}
+
+QByteArray unpackBytes(const QByteArray &packed, const std::function<void()> &onPiece)
+{
     QByteArray in = packed;
     QBuffer input(&in);
     input.open(QIODevice::ReadOnly);
@@ -295,12 +300,14 @@ QByteArray unpackBytes(const QByteArray &packed)
     const qint64 limit = Limits::maxBodyBytes();
     // Bodies are shown as they are read: inflate straight into one buffer of the stated size,
     // once the header has been checked against the bound and against what the input can hold.
-    inflatePacked(input, limit, [&result, &packed, limit](const char *data, qint64 n) {
+    inflatePacked(input, limit, [&result, &packed, limit, &onPiece](const char *data, qint64 n) {
         if (result.isEmpty()) {
             const qint64 stated = qFromLittleEndian<qint64>(packed.constData());
             result.reserve(qsizetype(qMin(stated, limit)));
         }
         result.append(data, n);
+        if (onPiece)
+            onPiece();
     });
     return result;
 }

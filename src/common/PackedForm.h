@@ -31,5 +31,8 @@ void PackFile(const QString &source, const QString &target);
 QByteArray packBytes(const QByteArray &data);
 // A packed body, bounded like UnpackStream.
 QByteArray unpackBytes(const QByteArray &packed);
+// The same, calling `onPiece` after every piece inflated: a long body can be given up half way
+// by throwing from it.
+QByteArray unpackBytes(const QByteArray &packed, const std::function<void()> &onPiece);
 
 } // namespace zuva

@@ -6,6 +6,7 @@
 #include "OutputCommands.h"
 #include "Printable.h"
 #include "SampleLibrary.h"
+#include "SearchCommand.h"
 #include "TextCommands.h"
 #include "common/Error.h"
 #include "common/Version.h"
@@ -33,6 +34,8 @@ const Command commands[] = {
      6, zvdPdf},
     {"export", "IN.zvd NAME FOLDER_ID OUT", "writes a document as one .html, .md or .txt file", 4,
      4, zvdExport},
+    {"search", "IN.zvd TEXT [--case] [--in docs,notes,materials,guides] [--formats rtf,word]",
+     "lists the documents and attachments holding a text", 2, 7, zvdSearch},
 };
 
 // One line: the developer's SQL that a database message ends with is no help here, and a name
