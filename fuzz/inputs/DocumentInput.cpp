@@ -4,6 +4,7 @@
 #include "common/PackedForm.h"
 #include "library/DocumentList.h"
 #include "outline/SectionTree.h"
+#include "search/LibrarySearch.h"
 #include "store/DataSource.h"
 #include "store/Schema.h"
 #include "view/SectionContent.h"
@@ -38,6 +39,33 @@ void readDocument(zuva::Connection &db, const QString &name, qint64 folder)
                     (void)zuva::bodyPlainText(
                         zuva::unpackBytes(affix.field(QStringLiteral("Content")).asBytes()));
             }
+        } catch (const zuva::Error &) { }
+    }
+}
+
+// What the search sees: everything it lists is counted, nothing kept.
+class CountingObserver : public zuva::SearchObserver
+{
+public:
+    void documentFound(const zuva::DocumentHit &) override { ++found; }
+    void attachmentFound(const zuva::AttachmentHit &) override { ++found; }
+    void progress(int, int) override { }
+    void place(const QString &, bool) override { }
+    int found = 0;
+};
+
+// The whole-library search over every kind and format, a Chinese and a Latin query.
+void searchEverything(zuva::Connection &db)
+{
+    const std::atomic<bool> stop {false};
+    for (const QString &text : {QStringLiteral("书"), QStringLiteral("a")}) {
+        zuva::SearchRequest request;
+        request.text = text;
+        request.materials = true;
+        request.guides = true;
+        CountingObserver observer;
+        try {
+            (void)zuva::searchLibrary(db, request, observer, stop);
         } catch (const zuva::Error &) { }
     }
 }
@@ -77,6 +105,7 @@ void document(const QByteArray &input)
             readDocument(db, d.name, d.folder);
         } catch (const zuva::Error &) { }
     }
+    searchEverything(db);
 }
 
 } // namespace fuzzInputs
