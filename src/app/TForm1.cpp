@@ -1,5 +1,10 @@
 #include "TForm1.h"
 
+#include "attach/AttachmentLists.h"
+#include "attach/AttachmentPane.h"
+#include "attach/TForm16.h"
+#include "attach/TForm8.h"
+#include "attach/TRecForm.h"
 #include "common/DataFolder.h"
 #include "common/Dialogs.h"
 #include "common/Named.h"
@@ -7,11 +12,13 @@
 #include "common/Shell.h"
 #include "common/TextPrint.h"
 #include "help/HelpWindow.h"
+#include "search/TFondForm2.h"
 #include "search/TForm14.h"
 #include "session/DocumentSaver.h"
 #include "session/Session.h"
 #include "session/WorkingCopies.h"
 #include "settings/TForm10.h"
+#include "store/Attachments.h"
 #include "view/AttributesTab.h"
 #include "view/PageLayout.h"
 #include "view/RichEdit.h"
@@ -148,6 +155,7 @@ TForm1::TForm1(Session &session, QWidget *parent)
     , m_programFolder(dataFolder())
     , m_dictionaries(m_programFolder)
     , m_sections(std::make_unique<SectionPane>(session))
+    , m_attachments(std::make_unique<AttachmentPane>(session.connection()))
 {
     setObjectName(QStringLiteral("TForm1"));
     QFont font(QStringLiteral("宋体"));
@@ -165,6 +173,7 @@ TForm1::TForm1(Session &session, QWidget *parent)
     m_form14->setSectionTree(m_sections->treeView());
     connectCommands();
     connectPane();
+    connectAttachments();
     connectSettings();
 
     // FormCreate
@@ -292,10 +301,9 @@ QWidget *TForm1::buildAttachmentPanel(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_affixPages = named(new QTabWidget(m_affixPanel), "PageControl1");
     m_affixPages->setToolTip(tr("附件管理区"));
-    for (const auto &[name, caption] :
-         {std::pair {"TabSheet1", "笔记卡片"}, std::pair {"TabSheet2", "相关资料"},
-          std::pair {"TabSheet3", "写作指南"}})
-        m_affixPages->addTab(named(new QWidget, name), tr(caption));
+    m_affixPages->addTab(m_attachments->notePage(), tr("笔记卡片"));
+    m_affixPages->addTab(m_attachments->materialPage(), tr("相关资料"));
+    m_affixPages->addTab(m_attachments->guidePage(), tr("写作指南"));
     // The attributes of the shown section are the pane's.
     auto *attributes = named(new QWidget, "TabSheet4");
     auto *attributesLayout = new QVBoxLayout(attributes);
@@ -363,6 +371,7 @@ void TForm1::connectCommands()
     on(Command::FindText, [this] { actFindTextExecute(); });
     on(Command::FindNext, [this] { actFindNextExecute(); });
     on(Command::ShowAffix, [this] { setAttachmentPanelShown(true); });
+    on(Command::AffixList, [this] { actAffixListExecute(); });
     on(Command::About, [this] {
         if (m_showAbout)
             m_showAbout();
@@ -402,6 +411,84 @@ void TForm1::connectPane()
             });
     connect(&m_controller, &DocumentController::documentFileOpened, this,
             [this](const QString &path) { setStatusText(1, tr("  文档文件：") + path); });
+}
+
+// The attachment panel follows the shown section; the list window finds sections through the
+// tree. The editor and the recorder connect to the pane's and the list window's requests.
+void TForm1::connectAttachments()
+{
+    m_form16 = new TForm16(m_session.connection(), this);
+    AttachmentPane *pane = m_attachments.get();
+    m_clearAttachments = [pane] {
+        pane->clear();
+    };
+    connect(m_sections.get(), &SectionPane::sectionLoaded, pane,
+            [pane](qint64 sectionId) { pane->DisplayAffixNum(sectionId); });
+    connect(pane, &AttachmentPane::tabCaptionChanged, this,
+            [this](int page, const QString &caption) { m_affixPages->setTabText(page, caption); });
+    connect(pane, &AttachmentPane::totalChanged, m_sections.get(),
+            &SectionPane::showAttachmentTotal);
+    connect(m_form16, &TForm16::locateSectionRequested, this, &TForm1::locateAttachmentSection);
+
+    m_form8 = new TForm8(m_session.connection(), this);
+    m_fondForm2 = new TFondForm2(m_form8);
+    connect(pane, &AttachmentPane::openTextAttachmentRequested, this, &TForm1::openTextAttachment);
+    connect(m_form16, &TForm16::openTextAttachmentRequested, this, &TForm1::openTextAttachment);
+    connect(m_form8, &TForm8::findReplaceRequested, this, [this](QTextEdit *body) {
+        m_fondForm2->setEditor(body);
+        body->setFocus();
+        dialogs().exec(*m_fondForm2);
+    });
+    connect(m_form8, &TForm8::affixSaved, pane, [pane] { pane->DisplayAffixNum(); });
+
+    m_recForm = new TRecForm(m_session, this);
+    m_recForm->setCurrentSection([this] { return m_sections->currentSectionId(); });
+    connect(pane, &AttachmentPane::recorderRequested, this, [this] {
+        m_recForm->show();
+        m_recForm->raise();
+        m_recForm->activateWindow();
+    });
+    connect(m_recForm, &TRecForm::recordingStored, pane, [pane] { pane->DisplayAffixNum(); });
+}
+
+void TForm1::openTextAttachment(qint64 sectionId, const QString &kind, const QString &name,
+                                int mode)
+{
+    m_form8->setAffix(sectionId, kind, name, mode, true);
+    m_form8->OpenAffix();
+    m_form8->showModal();
+}
+
+void TForm1::openFileAttachmentAndWait(qint64 attachmentId)
+{
+    try {
+        const std::optional<AttachmentRow> row
+            = attachmentById(m_session.connection(), attachmentId);
+        if (!row) {
+            showError(tr("附件已不在文档中。"));
+            return;
+        }
+        if (!openAttachmentFile(m_session.connection(), *row, true))
+            dialogs().message(this, tr("提示"), noProgramText(row->name), Buttons::Ok,
+                              Icon::Warning);
+    } catch (const Error &e) {
+        showError(e.message());
+    }
+}
+
+void TForm1::actAffixListExecute()
+{
+    const OpenDocument &document = m_session.document();
+    if (!document.isOpen())
+        return;
+    m_form16->FillAffixList(document.name, document.folderId);
+}
+
+void TForm1::locateAttachmentSection(qint64 sectionId, int page)
+{
+    if (m_sections->LocateTreeNode(sectionId) < 0)
+        return;
+    m_affixPages->setCurrentIndex(page);
 }
 
 void TForm1::connectSettings()

@@ -24,11 +24,16 @@ class QToolButton;
 
 namespace zuva {
 
+class AttachmentPane;
 class HelpWindow;
 class SectionPane;
+class TForm16;
 class Session;
 class TForm10;
 class TForm14;
+class TForm8;
+class TFondForm2;
+class TRecForm;
 
 // The main window: the menus and tool bar, the section pane (tree, title, body, attributes), the
 // attachment panel and the status bar. The document file's life is the DocumentController's,
@@ -59,6 +64,8 @@ public:
     DocumentController &controller() { return m_controller; }
     CommandState &commands() { return m_commands; }
     SectionPane &sections() const { return *m_sections; }
+    AttachmentPane &attachments() const { return *m_attachments; }
+    TForm16 &affixList() const { return *m_form16; }
 
     // Opening a document, as the library asks it.
     void beginArticle(const QString &name, qint64 folderId) override;
@@ -96,6 +103,12 @@ public:
     void actFindTextExecute();
     void actFindNextExecute();
     TForm14 &findDialog() { return *m_form14; }
+    // Opens a text attachment in the attachment editor: mode 1 editable, 2 read-only.
+    void openTextAttachment(qint64 sectionId, const QString &kind, const QString &name, int mode);
+    // Writes a file attachment into the private folder and waits for the program that opens it.
+    void openFileAttachmentAndWait(qint64 attachmentId);
+    TForm8 &affixEditor() { return *m_form8; }
+    TRecForm &recorder() { return *m_recForm; }
     void FormKeyDown(int key);
     // The help window, made when help is first asked for.
     HelpWindow *helpWindow();
@@ -110,6 +123,10 @@ public:
     void SetRELayout();
     void treeShowsSelectedNode();
     void setAttachmentPanelShown(bool shown);
+    // The attachment list window for the open document.
+    void actAffixListExecute();
+    // Shows a section from the attachment list and brings its attachment page to the front.
+    void locateAttachmentSection(qint64 sectionId, int page);
 
     QString programFolder() const { return m_programFolder; }
     QString statusText(int panel) const;
@@ -136,6 +153,7 @@ private:
     void buildStatusBar(QWidget *parent);
     void connectCommands();
     void connectPane();
+    void connectAttachments();
     void connectSettings();
     void applyCommandState();
     void openDocumentFile(const QString &path, bool clearReadOnly);
@@ -162,9 +180,14 @@ private:
     TForm13 m_form13;
     PrintTarget m_printTarget;
     TForm14 *m_form14 = nullptr; // find and replace in the body, made once
+    TForm8 *m_form8 = nullptr; // the attachment editor
+    TFondForm2 *m_fondForm2 = nullptr; // find and replace in the attachment editor
+    TRecForm *m_recForm = nullptr; // the voice recorder
 
     std::unique_ptr<SectionPane> m_sections;
     std::unique_ptr<HelpWindow> m_help;
+    std::unique_ptr<AttachmentPane> m_attachments;
+    TForm16 *m_form16 = nullptr;
     // What each command enables and shows: its action, or the control that stands for it.
     std::array<QObject *, commandCount> m_commandTargets {};
     QToolBar *m_toolBar = nullptr; // ToolBar1

@@ -91,6 +91,14 @@ int main(int argc, char **argv)
                      [&form1, &form2](const QString &name, qint64 folderId) {
                          form1.openWithAutoExpand([&] { form2.OpenArticleFile(name, folderId); });
                      });
+    QObject::connect(&form12, &zuva::TForm12::openTextAttachmentRequested, &form1,
+                     [&form1](qint64 sectionId, const QString &kind, const QString &name) {
+                         form1.openTextAttachment(sectionId, kind, name, 2);
+                     });
+    QObject::connect(&form12, &zuva::TForm12::openFileAttachmentRequested, &form1,
+                     [&form1](qint64 attachmentId, const QString &) {
+                         form1.openFileAttachmentAndWait(attachmentId);
+                     });
     form1.setArguments(QApplication::arguments().mid(1));
 
     splash.reset();

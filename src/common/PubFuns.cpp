@@ -1,8 +1,9 @@
 #include "PubFuns.h"
 
+#include "PrivateFolder.h"
+
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -13,15 +14,19 @@ namespace zuva {
 
 QString GetTempDir()
 {
-    QString dir = QDir::tempPath();
-    while (dir.endsWith(u'/'))
-        dir.chop(1);
-    return dir + u'/';
+    return requirePrivateFolder();
 }
 
 QString workingCopyPath()
 {
-    return GetTempDir() + QString::number(QCoreApplication::applicationPid());
+    return privateFolderPath() + QString::number(QCoreApplication::applicationPid());
+}
+
+QString QuoteSqlName(const QString &name)
+{
+    QString quoted = name.trimmed();
+    quoted.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + quoted + QStringLiteral("' ");
 }
 
 static void processPendingEvents()

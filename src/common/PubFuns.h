@@ -4,10 +4,12 @@
 
 namespace zuva {
 
-// The system's temporary folder, ending in exactly one '/'.
+// The user's private temporary folder (PrivateFolder.h), created and checked at every call,
+// ending in exactly one '/'. Throws zuva::Error when the folder is not safe to write into.
 QString GetTempDir();
 
-// The working copy of this process: the temporary folder and the process ID.
+// The working copy of this process: the private temporary folder and the process ID. The folder
+// is checked when the copy is written.
 QString workingCopyPath();
 
 // The hourglass over the whole application, shown at once. Harmless without a GUI.
@@ -23,6 +25,11 @@ public:
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
+
+// A name as an SQL string literal: trimmed, in single quotes with the quotes inside doubled, and
+// one blank after it. For showing or logging a statement's values; the program's own statements
+// bind every value as a parameter and never rely on this for safety.
+QString QuoteSqlName(const QString &name);
 
 // Returns once more than `milliseconds` have passed, letting the event loop run meanwhile.
 void Delay(int milliseconds);

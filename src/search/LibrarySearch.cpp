@@ -3,6 +3,7 @@
 #include "TextMatch.h"
 #include "common/PackedForm.h"
 #include "rtf/RtfReader.h"
+#include "store/Attachments.h"
 #include "store/Database.h"
 #include "word/WordBody.h"
 #include "word/WordReader.h"
@@ -445,17 +446,6 @@ private:
 };
 
 } // namespace
-
-QString attachmentKindLabel(const QString &kind)
-{
-    if (kind == u'1')
-        return tr("笔记卡片");
-    if (kind == u'2')
-        return tr("相关资料");
-    if (kind == u'3')
-        return tr("写作指南");
-    return {};
-}
 
 QString searchSummary(const SearchOutcome &outcome)
 {

@@ -66,9 +66,6 @@ public:
     virtual void place(const QString &text, bool hit) = 0;
 };
 
-// The kind label of an attachment kind code; empty for one the search does not list.
-QString attachmentKindLabel(const QString &kind);
-
 // The status line's summary of a finished search.
 QString searchSummary(const SearchOutcome &outcome);
 

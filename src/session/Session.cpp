@@ -4,6 +4,7 @@
 #include "WorkingCopies.h"
 #include "common/ConnectionString.h"
 #include "common/PackedForm.h"
+#include "common/PrivateFolder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,6 +15,8 @@ namespace zuva {
 bool Session::openDocumentFile(const QString &path, const QString &workingCopy,
                                const std::function<bool()> &beforeReplace)
 {
+    if (isInPrivateFolder(workingCopy))
+        requirePrivateFolder();
     const QString incoming = workingCopy + QStringLiteral(".incoming");
     UnpackFile(path, incoming);
     try {

@@ -32,7 +32,9 @@ void writeOriginRecord(const QString &workingCopy, const QString &documentFile, 
     if (!record.open(QIODevice::WriteOnly))
         return;
     record.write(documentFile.toUtf8() + '\n' + QByteArray::number(counter) + '\n');
-    record.commit();
+    // Which document the copy came from is the user's business alone.
+    if (record.commit())
+        QFile::setPermissions(workingCopy + originSuffix, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void removeWorkingCopy(const QString &workingCopy)

@@ -5,7 +5,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QtEndian>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace zuva {
 namespace {
@@ -64,7 +68,15 @@ void snapshotDatabase(Connection &source, const QString &target, const ProgressF
     try {
         CopyHandle copy;
         const QByteArray name = QFile::encodeName(target);
-        // Exclusive creation: a file or link planted at the name is never written through.
+        // Exclusive creation: a file or link planted at the name is never written through. Made
+        // here with mode 0600 (the engine would make it readable by all); an empty file opens
+        // as an empty database.
+        const int fd
+            = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            throw DatabaseError(
+                tr("无法创建 %1：%2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+        ::close(fd);
         if (sqlite3_open_v2(name.constData(), &copy.db,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW
                                 | SQLITE_OPEN_EXRESCODE,

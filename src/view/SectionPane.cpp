@@ -356,6 +356,7 @@ void SectionPane::TreeView1Change(const QModelIndex &node)
     // The load raised the marker through its own change events; only a repair keeps it.
     if (!m_session.pendingChange)
         setModified(false);
+    emit sectionLoaded(m_sectionId);
 }
 
 void SectionPane::loadBody(const std::optional<QByteArray> &body)
@@ -423,6 +424,24 @@ void SectionPane::CheckBox5Click(bool ticked)
     const bool hasAttachment = m_affixTotal->text() != u"0";
     m_tree.model()->setData(node, SectionTree::imageFor(hasAttachment, ticked),
                             SectionTree::ImageRole);
+}
+
+void SectionPane::showAttachmentTotal(int total)
+{
+    m_affixTotal->setText(QString::number(total));
+    const QModelIndex node = modelIndex(m_view->currentIndex());
+    if (!node.isValid())
+        return;
+    const int image = node.data(SectionTree::ImageRole).toInt();
+    static constexpr std::pair<int, int> pairs[] = {{3, 9}, {10, 11}};
+    for (const auto &[without, with] : pairs) {
+        const int wanted = total != 0 ? with : without;
+        if (image == without || image == with) {
+            if (image != wanted)
+                m_tree.model()->setData(node, wanted, SectionTree::ImageRole);
+            return;
+        }
+    }
 }
 
 void SectionPane::CheckTreeView()

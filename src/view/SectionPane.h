@@ -87,6 +87,9 @@ public:
     static QString wordBodyNotStored();
     // Stores the attribute boxes into the shown section's row.
     void Button5Click();
+    // Shows the shown section's attachment total in Edit1 and moves its tree image within its
+    // pair (3 and 9, 10 and 11) to match; other images stay.
+    void showAttachmentTotal(int total);
     // The statistics of the shown section, by the editor in force; errors are thrown.
     void ActCounter();
     // The closed state: no query, no nodes, nothing shown, the start page up.
@@ -120,6 +123,8 @@ signals:
     void selectedNodeShown();
     // A section is shown: its attachments can be worked on.
     void sectionShown();
+    // The shown section's body is loaded: its attachments are due.
+    void sectionLoaded(qint64 sectionId);
     void modifiedChanged(bool modified);
     // The user answered Yes to saving the changes of the document being closed.
     void saveRequested();

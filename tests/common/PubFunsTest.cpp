@@ -19,9 +19,9 @@ TEST(PubFuns, TempDirEndsInExactlyOneSlash)
         EXPECT_TRUE(temp.endsWith('/')) << qPrintable(temp);
         EXPECT_FALSE(temp.endsWith("//")) << qPrintable(temp);
     }
-    qputenv("TMPDIR", saved);
     EXPECT_EQ(workingCopyPath(),
               GetTempDir() + QString::number(QCoreApplication::applicationPid()));
+    qputenv("TMPDIR", saved);
 }
 
 TEST(PubFuns, DelayWaitsAtLeastOneTickAndRunsEvents)
@@ -46,4 +46,16 @@ TEST(PubFuns, SetFileAttributeTogglesReadOnlyAndIgnoresTheRest)
     EXPECT_TRUE(SetFileAttribute(path, 5, 0));
     EXPECT_TRUE(QFile(path).permissions() & QFileDevice::WriteOwner);
     EXPECT_FALSE(SetFileAttribute(dir.filePath("missing"), 5, 0));
+}
+
+TEST(PubFuns, QuoteSqlNameMakesOneStringLiteral)
+{
+    struct Case
+    {
+        QString name, quoted;
+    };
+    const Case cases[]
+        = {{"abc", "'abc' "}, {"  O'Brien ", "'O''Brien' "}, {"", "'' "}, {"''", "'''''' "}};
+    for (const Case &c : cases)
+        EXPECT_EQ(QuoteSqlName(c.name), c.quoted) << qPrintable(c.name);
 }

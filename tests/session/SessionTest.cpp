@@ -1,7 +1,11 @@
 #include "session/Session.h"
 
 #include "common/PackedForm.h"
+#include "common/PrivateFolder.h"
+#include "common/PubFuns.h"
 #include "store/LibraryWriter.h"
+#include "support/ErrorOf.h"
+#include "support/ScopedEnv.h"
 #include "support/TestFiles.h"
 #include "support/TestLibrary.h"
 
@@ -52,6 +56,34 @@ TEST(Session, OpensADocumentFileIntoTheWorkingCopy)
     EXPECT_EQ(q.field(0).asString(), "乙");
     EXPECT_EQ(readFile(victim), "keep");
     EXPECT_FALSE(QFileInfo(copy).isSymLink());
+}
+
+TEST(Session, TheWorkingCopyGoesIntoAPrivateFolderOrNowhere)
+{
+    QTemporaryDir dir;
+    ScopedEnv tmp("TMPDIR", dir.filePath("tmp").toLocal8Bit());
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("tmp")));
+    const QString document = makeDocumentFile(dir.path(), "甲");
+
+    // The folder is made for the user alone, the copy readable by the user alone.
+    Session session;
+    session.openDocumentFile(document, workingCopyPath());
+    EXPECT_EQ(QFileInfo(privateFolderPath()).permissions() & 0x0077, QFile::Permissions {});
+    EXPECT_EQ(QFileInfo(workingCopyPath()).permissions()
+                  & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+              QFile::Permissions {});
+    EXPECT_EQ(QFileInfo(workingCopyPath() + ".origin").permissions() & 0x0077,
+              QFile::Permissions {});
+    session.removeWorkingCopy();
+
+    // A folder that others may enter is refused before anything is written into it.
+    ASSERT_TRUE(QFile::setPermissions(privateFolderPath(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                          | QFile::ReadOther | QFile::ExeOther));
+    Session other;
+    EXPECT_TRUE(
+        errorOf([&] { other.openDocumentFile(document, workingCopyPath()); }).contains("不安全"));
+    EXPECT_TRUE(QDir(privateFolderPath()).isEmpty());
 }
 
 TEST(Session, BadDocumentFileLeavesTheSessionAsItWas)

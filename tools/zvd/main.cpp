@@ -1,5 +1,6 @@
 // zvd: the command-line tool over document files.
 
+#include "AttachmentCommands.h"
 #include "Command.h"
 #include "ExportCommand.h"
 #include "LibraryCommands.h"
@@ -36,6 +37,10 @@ const Command commands[] = {
      4, zvdExport},
     {"search", "IN.zvd TEXT [--case] [--in docs,notes,materials,guides] [--formats rtf,word]",
      "lists the documents and attachments holding a text", 2, 7, zvdSearch},
+    {"attachments", "IN.zvd NAME FOLDER_ID", "lists a document's attachments", 3, 3,
+     zvdAttachments},
+    {"extract", "IN.zvd ATTACHMENT_ID DIR", "writes one attachment into a folder", 3, 3,
+     zvdExtract},
 };
 
 // One line: the developer's SQL that a database message ends with is no help here, and a name
