@@ -1,6 +1,7 @@
 #include "TextAttachment.h"
 
 #include "common/PackedForm.h"
+#include "store/Attachments.h"
 #include "store/Database.h"
 
 #include <QCoreApplication>
@@ -17,18 +18,15 @@ QString tr(const char *text)
 
 TAffixProperty FindAffix(Connection &db, qint64 sectionId, const QString &name, const QString &kind)
 {
-    Query q(db);
-    q.open(QStringLiteral("SELECT ArticleID, Type1, Name1, flag, flag1 FROM Affix "
-                          "WHERE ArticleID=? AND Type1=? AND Name1=?"),
-           {sectionId, kind, name});
     TAffixProperty found;
-    if (q.eof())
+    const std::optional<AttachmentRow> row = findAttachment(db, sectionId, kind, name);
+    if (!row)
         return found;
-    found.articleId = q.field(QStringLiteral("ArticleID")).asLargeInt();
-    found.type = q.field(QStringLiteral("Type1")).asString();
-    found.name = q.field(QStringLiteral("Name1")).asString();
-    found.flag = q.field(QStringLiteral("flag")).asString();
-    found.flag1 = q.field(QStringLiteral("flag1")).asString();
+    found.articleId = row->sectionId;
+    found.type = row->kind;
+    found.name = row->name;
+    found.flag = row->flag;
+    found.flag1 = row->flag1;
     found.found = true;
     return found;
 }

@@ -1,15 +1,11 @@
 #include "WavFile.h"
 
 #include "common/Error.h"
+#include "common/PrivateFolder.h"
 
 #include <QtEndian>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zuva {
 
@@ -31,11 +27,6 @@ void putU16(QByteArray &out, quint16 v)
     char b[2];
     qToLittleEndian(v, b);
     out.append(b, 2);
-}
-
-QString systemReason()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 } // namespace
@@ -60,32 +51,6 @@ QByteArray wavHeader(int channels, int bitsPerSample, int sampleRate, quint32 da
     h.append("data");
     putU32(h, dataBytes);
     return h;
-}
-
-std::unique_ptr<QFile> createPrivateFile(const QString &path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    const auto fail = [&] {
-        return Error(QStringLiteral("无法创建文件“%1”：%2").arg(path, systemReason()));
-    };
-    if (::unlink(native.constData()) != 0 && errno != ENOENT)
-        throw fail();
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        throw fail();
-    // The umask may only take bits away; this makes the mode exactly the owner's read and write.
-    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
-        const Error error = fail();
-        ::close(fd);
-        throw error;
-    }
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw Error(QStringLiteral("无法创建文件“%1”：%2").arg(path, file->errorString()));
-    }
-    return file;
 }
 
 void Createwav(int channels, int bitsPerSample, int sampleRate, const QString &path)

@@ -15,11 +15,6 @@ QByteArray wavHeader(int channels, int bitsPerSample, int sampleRate, quint32 da
 // path. Throws zuva::Error when it cannot be made.
 void Createwav(int channels, int bitsPerSample, int sampleRate, const QString &path);
 
-// Opens `path` for writing as a new file of the user's own (mode 0600): whatever is at the path
-// is removed first (a link itself, never what it points to), and the file is created
-// exclusively, so a file or link someone places there in between makes it fail instead.
-std::unique_ptr<QFile> createPrivateFile(const QString &path);
-
 // A recording being written: the header first, the samples as they come, and at the end both
 // size fields, so the file always describes the data it holds.
 class WavWriter

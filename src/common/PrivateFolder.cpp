@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +97,32 @@ QString FileInFolder::commit()
     m_file.setAutoRemove(false);
     m_file.close();
     return m_target;
+}
+
+std::unique_ptr<QFile> createPrivateFile(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const auto fail = [&] {
+        return Error(tr("无法创建文件“%1”：%2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+    };
+    if (::unlink(native.constData()) != 0 && errno != ENOENT)
+        throw fail();
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        throw fail();
+    // The umask may only take bits away; this makes the mode exactly the owner's read and write.
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+        const Error error = fail();
+        ::close(fd);
+        throw error;
+    }
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw Error(tr("无法创建文件“%1”：%2").arg(path, file->errorString()));
+    }
+    return file;
 }
 
 } // namespace zuva

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 #include <QTemporaryFile>
+#include <memory>
 
 namespace zuva {
 
@@ -37,5 +39,11 @@ private:
     QTemporaryFile m_file;
     QString m_target;
 };
+
+// Opens `path` for writing as a new file of the user's own (mode 0600), for a file that is
+// written where it lies (a recording as it records): whatever is at the path is removed first (a
+// link itself, never what it points to), and the file is created exclusively, so a file or link
+// someone places there in between makes it fail instead. Throws zuva::Error.
+std::unique_ptr<QFile> createPrivateFile(const QString &path);
 
 } // namespace zuva

@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/ListCells.h"
 #include "rtf/RtfReader.h"
+#include "store/Attachments.h"
 #include "store/Database.h"
 #include "word/WordBody.h"
 #include "word/WordReader.h"
@@ -220,26 +221,21 @@ std::optional<ExportFormat> exportFormatFor(const QString &path)
 
 QString attachmentKindName(const QString &kind)
 {
-    static const QHash<QString, QString> names {
-        {QStringLiteral("1"), QStringLiteral("笔记卡片")},
-        {QStringLiteral("2"), QStringLiteral("相关资料")},
-        {QStringLiteral("3"), QStringLiteral("写作指南")},
-        {QStringLiteral("4"), QStringLiteral("录音记录")},
-    };
-    return names.value(kind, kind);
+    const QString label = attachmentKindLabel(kind);
+    return label.isEmpty() ? kind : label;
 }
 
 QList<ExportAttachment> readAttachmentList(Connection &db, qint64 sectionId)
 {
-    Query q(db);
-    q.open(QStringLiteral("SELECT Name1, Type1 FROM Affix WHERE ArticleID=? ORDER BY Type1"),
-           {sectionId});
     QList<ExportAttachment> list;
-    for (; !q.eof(); q.next())
-        list.append({q.field(0).asString(), q.field(1).asString()});
-    std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) {
-        return a.kind != b.kind ? a.kind < b.kind : compareCaptions(a.name, b.name) < 0;
-    });
+    for (const char *kind : {"1", "2", "3", "4"}) {
+        QList<AttachmentRow> rows = sectionAttachments(db, sectionId, QString::fromLatin1(kind));
+        std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) {
+            return compareCaptions(a.name, b.name) < 0;
+        });
+        for (const AttachmentRow &row : rows)
+            list.append({row.name, row.kind});
+    }
     return list;
 }
 
