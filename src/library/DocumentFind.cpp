@@ -7,8 +7,6 @@
 
 namespace zuva {
 
-namespace {
-
 QString systemDateTime(const QDateTime &when)
 {
     if (!when.isValid())
@@ -20,8 +18,6 @@ QString systemDateTime(const QDateTime &when)
     return locale.toString(when.date(), QLocale::ShortFormat) + u' '
         + locale.toString(when.time(), timeFormat.trimmed());
 }
-
-} // namespace
 
 QList<FoundDocument> findDocumentsByName(Connection &db, const QString &part)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -23,5 +24,8 @@ struct FoundDocument
 // %, _ and backslashes mean themselves; Latin letters match in either case), ordered by name,
 // then folder. An empty part finds every document.
 QList<FoundDocument> findDocumentsByName(Connection &db, const QString &part);
+
+// A date and time as the list shows it: the system's short date and its time.
+QString systemDateTime(const QDateTime &when);
 
 } // namespace zuva

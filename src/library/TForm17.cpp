@@ -67,6 +67,11 @@ TForm17::TForm17(Session &session, QWidget *parent)
     const int widths[] = {125, 150, 100, 58};
     for (int column = 0; column < 4; ++column)
         m_listView1->setColumnWidth(column, widths[column]);
+    // A date in the system's format takes what the font needs, at any size or scale.
+    const QString widestDate = systemDateTime(QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)));
+    const int dateWidth = m_listView1->fontMetrics().horizontalAdvance(widestDate)
+        + 2 * m_listView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    m_listView1->setColumnWidth(2, qMax(widths[2], dateWidth));
     for (int column : {IdColumn, FolderColumn, TypeColumn})
         m_listView1->setColumnHidden(column, true);
     makeColumnSortable(m_listView1);

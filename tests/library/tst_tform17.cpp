@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -216,6 +217,13 @@ private slots:
         // The system's format is not zero-padded: December comes before March.
         QVERIFY(column(found, 2).at(1).startsWith("2005/12/1"));
         QVERIFY(column(found, 2).at(2).startsWith("2005/3/7"));
+
+        // Every date shows whole.
+        const int margins = 2 * (found->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        for (const QString &date : column(found, 2))
+            QVERIFY2(found->columnWidth(2)
+                         >= found->fontMetrics().horizontalAdvance(date) + margins,
+                     qPrintable(date));
     }
 
     void rowsWithoutTheCellSortAsEmpty()

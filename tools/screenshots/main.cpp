@@ -3,19 +3,33 @@
 
 #include "about/TAboutBox.h"
 #include "app/TForm1.h"
+#include "attach/TForm16.h"
+#include "attach/TForm8.h"
+#include "attach/TRecForm.h"
 #include "common/Dialogs.h"
 #include "help/HelpWindow.h"
+#include "library/TForm17.h"
 #include "library/TForm2.h"
+#include "outline/SectionTree.h"
+#include "search/TForm11.h"
+#include "search/TForm12.h"
+#include "search/TForm14.h"
 #include "session/Session.h"
 #include "settings/TForm10.h"
+#include "store/Attachments.h"
 #include "store/Database.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QThread>
 #include <QToolButton>
 #include <QTreeView>
 #include <cstdio>
@@ -52,6 +66,22 @@ qint64 folderOf(Connection &db, const QString &document)
         std::exit(1);
     }
     return q.field(0).asLargeInt();
+}
+
+// The first node, in tree order, of a section that has attachments.
+QModelIndex sectionWithAttachments(QTreeView *tree, const QList<DocumentAttachment> &attachments)
+{
+    QList<QModelIndex> pending {tree->model()->index(0, 0)};
+    while (!pending.isEmpty()) {
+        const QModelIndex node = pending.takeFirst();
+        for (const DocumentAttachment &a : attachments)
+            if (a.sectionId == SectionTree::idOf(node))
+                return node;
+        for (int row = tree->model()->rowCount(node) - 1; row >= 0; --row)
+            pending.prepend(tree->model()->index(row, 0, node));
+    }
+    std::fprintf(stderr, "the sample document has no attachments\n");
+    std::exit(1);
 }
 
 } // namespace
@@ -96,14 +126,15 @@ int main(int argc, char **argv)
     form1.treeShowsSelectedNode();
     auto *tree = form1.findChild<QTreeView *>(QStringLiteral("TreeView1"));
     tree->expandAll();
-    // A section with a body of some length: the first one under the first chapter.
-    QModelIndex section = tree->model()->index(0, 0);
-    for (int level = 0; level < 2 && tree->model()->rowCount(section) > 0; ++level)
-        section = tree->model()->index(0, 0, section);
+    const QList<DocumentAttachment> attachments
+        = documentAttachments(session.connection(), name, folder);
+    const QModelIndex section = sectionWithAttachments(tree, attachments);
     tree->setCurrentIndex(section);
+    const qint64 sectionId = SectionTree::idOf(section);
     save(form1, "main-window.png");
 
     QTabWidget *attachmentPages = form1.attachmentPages();
+    save(*attachmentPages, "attachment-panel.png");
     attachmentPages->setCurrentIndex(attachmentPages->count() - 1);
     save(form1, "attributes.png");
     attachmentPages->setCurrentIndex(0);
@@ -111,11 +142,75 @@ int main(int argc, char **argv)
     form1.findChild<QToolButton *>(QStringLiteral("SpeedButton7"))->click();
     save(form1, "find-section.png");
 
+    // The attachment editor on the section's first note card.
+    for (const DocumentAttachment &a : attachments) {
+        if (a.sectionId != sectionId || a.kind != u"1")
+            continue;
+        TForm8 &editor = form1.affixEditor();
+        editor.setAffix(sectionId, a.kind, a.name, TForm8::Editable);
+        editor.OpenAffix();
+        editor.show();
+        editor.FormShow();
+        save(editor, "attachment-editor.png");
+        editor.hide();
+        break;
+    }
+
+    TForm16 &affixList = form1.affixList();
+    affixList.FillAffixList(name, folder);
+    affixList.resize(480, 360);
+    save(affixList, "attachment-list.png");
+    affixList.hide();
+
+    TRecForm &recorder = form1.recorder();
+    recorder.show();
+    save(recorder, "recorder.png");
+    recorder.hide();
+
+    TForm14 &find = form1.findDialog();
+    find.show();
+    save(find, "find-replace.png");
+    find.hide();
+
+    TForm12 results(session, &form1);
+    TForm11 search(results, &form1);
+    const QString wanted = QStringLiteral("林婉清");
+    search.searchText()->setEditText(wanted);
+    search.checkBox(3)->setChecked(true);
+    search.checkBox(4)->setChecked(true);
+    search.show();
+    save(search, "search.png");
+    const SearchRequest request = search.request();
+    search.hide();
+    results.setRequest(request);
+    results.showPlaced(nullptr);
+    results.beginSearch();
+    QElapsedTimer clock;
+    clock.start();
+    // The search runs on its own thread; the window shows the count when it is done.
+    while (!results.statusText().contains(u"共找到") && clock.elapsed() < 60000) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    if (!results.statusText().contains(u"共找到")) {
+        std::fprintf(stderr, "the search did not finish: %s\n", qPrintable(results.statusText()));
+        return 1;
+    }
+    save(results, "search-results.png");
+    results.hide();
+
     form2.resize(760, 480);
     form2.show();
     form2.FormShow();
     save(form2, "library.png");
     form2.hide();
+
+    TForm17 documentFind(session, &form2);
+    documentFind.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("笔"));
+    documentFind.show();
+    documentFind.SpeedButton4Click();
+    save(documentFind, "document-find.png");
+    documentFind.hide();
 
     form10.show();
     save(form10, "settings.png");
