@@ -8,6 +8,7 @@
 #include "common/DataFolder.h"
 #include "common/Dialogs.h"
 #include "common/Named.h"
+#include "common/PaintedIcon.h"
 #include "common/PubFuns.h"
 #include "common/Shell.h"
 #include "common/TextPrint.h"
@@ -56,37 +57,6 @@
 
 namespace zuva {
 namespace {
-
-// A tool bar picture drawn on a 24-point square for every scale up to 300 %, so that it stays
-// sharp on a scaled screen.
-QIcon paintedIcon(const std::function<void(QPainter &)> &draw)
-{
-    QIcon icon;
-    for (int scale = 1; scale <= 3; ++scale) {
-        QPixmap pixmap(24 * scale, 24 * scale);
-        pixmap.setDevicePixelRatio(scale);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        draw(painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
-// One character.
-QIcon letterIcon(const QString &letter)
-{
-    return paintedIcon([&letter](QPainter &painter) {
-        QFont font = painter.font();
-        font.setPixelSize(18);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(QColor(0, 0, 128));
-        painter.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, letter);
-    });
-}
 
 // The style has these two only at 16 pixels.
 QIcon openFolderIcon()

@@ -1,9 +1,9 @@
 #include "AttachmentImages.h"
 
-#include <QIconEngine>
+#include "common/PaintedIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 namespace zuva {
 namespace {
@@ -11,7 +11,6 @@ namespace {
 // Drawn on a 32 x 32 grid and scaled to the asked rectangle.
 void draw(QPainter &p, int index)
 {
-    p.setRenderHint(QPainter::Antialiasing);
     const QColor ink(0x33, 0x33, 0x33);
     switch (index) {
     case 1: { // a note card: a yellow card with ruled lines and a pin
@@ -82,51 +81,11 @@ void draw(QPainter &p, int index)
     }
 }
 
-class AttachmentIconEngine : public QIconEngine
-{
-public:
-    explicit AttachmentIconEngine(int index)
-        : m_index(index)
-    { }
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
-    {
-        painter->save();
-        painter->translate(rect.topLeft());
-        painter->scale(rect.width() / 32.0, rect.height() / 32.0);
-        if (mode == QIcon::Disabled)
-            painter->setOpacity(0.45);
-        draw(*painter, m_index);
-        painter->restore();
-    }
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override
-    {
-        // QIcon asks in device pixels already; the scale only marks the result.
-        QPixmap pm(size);
-        pm.fill(Qt::transparent);
-        {
-            QPainter p(&pm);
-            paint(&p, QRect(QPoint(0, 0), pm.size()), mode, state);
-        }
-        pm.setDevicePixelRatio(scale);
-        return pm;
-    }
-    QIconEngine *clone() const override { return new AttachmentIconEngine(m_index); }
-    QString key() const override { return QStringLiteral("zuva-attachment"); }
-
-private:
-    int m_index;
-};
-
 } // namespace
 
 QIcon AttachmentImages::icon(int index)
 {
-    return QIcon(new AttachmentIconEngine(index));
+    return paintedIcon([index](QPainter &p) { draw(p, index); }, 32);
 }
 
 } // namespace zuva

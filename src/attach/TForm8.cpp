@@ -3,6 +3,7 @@
 #include "AffixEdit.h"
 #include "AffixRuler.h"
 #include "EditorDialogs.h"
+#include "EditorIcons.h"
 #include "TextFormat.h"
 #include "common/Dialogs.h"
 #include "common/Error.h"
@@ -29,6 +30,8 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace zuva {
 namespace {
@@ -74,7 +77,6 @@ void TForm8::build()
     setWindowTitle(tr("信息编辑"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     setSizeGripEnabled(true);
-    resize(650, 476);
 
     m_richEdit1 = named(new AffixEdit, "LMDRichEdit1");
     QFont font(QStringLiteral("宋体"));
@@ -151,29 +153,39 @@ void TForm8::build()
                  actUnindent};
     actSave->setEnabled(false);
 
-    const auto icon = [](const char *theme) {
-        return QIcon::fromTheme(QLatin1StringView(theme));
+    const std::pair<QAction *, EditorIcon> pictures[] = {
+        {actSave, EditorIcon::Save},
+        {actQuit, EditorIcon::Quit},
+        {actReplace, EditorIcon::Replace},
+        {actCut, EditorIcon::Cut},
+        {actCopy, EditorIcon::Copy},
+        {actPaste, EditorIcon::Paste},
+        {actUndo, EditorIcon::Undo},
+        {actRedo, EditorIcon::Redo},
+        {actInsertDateTime, EditorIcon::DateTime},
+        {actInsertChar, EditorIcon::Character},
+        {actInsertImage, EditorIcon::Image},
+        {actInsertObject, EditorIcon::Object},
+        {actTextBold, EditorIcon::Bold},
+        {actTextItalic, EditorIcon::Italic},
+        {actTextUnderline, EditorIcon::Underline},
+        {actMenuColors, EditorIcon::Colour},
+        {actTextAttributes, EditorIcon::Font},
+        {actParaAlign1, EditorIcon::AlignLeft},
+        {actParaAlign2, EditorIcon::AlignCentre},
+        {actParaAlign3, EditorIcon::AlignRight},
+        {actNumbering1, EditorIcon::Bullets},
+        {actNumbering2, EditorIcon::Numbers},
+        {actTextSubscript, EditorIcon::Subscript},
+        {actTextSuperscript, EditorIcon::Superscript},
+        {actIndent, EditorIcon::Indent},
+        {actUnindent, EditorIcon::Unindent},
     };
-    actSave->setIcon(icon("document-save"));
-    actQuit->setIcon(icon("application-exit"));
-    actReplace->setIcon(icon("edit-find-replace"));
-    actCut->setIcon(icon("edit-cut"));
-    actCopy->setIcon(icon("edit-copy"));
-    actPaste->setIcon(icon("edit-paste"));
-    actUndo->setIcon(icon("edit-undo"));
-    actRedo->setIcon(icon("edit-redo"));
-    actInsertImage->setIcon(icon("insert-image"));
-    actInsertObject->setIcon(icon("insert-object"));
-    actTextBold->setIcon(icon("format-text-bold"));
-    actTextItalic->setIcon(icon("format-text-italic"));
-    actTextUnderline->setIcon(icon("format-text-underline"));
-    actParaAlign1->setIcon(icon("format-justify-left"));
-    actParaAlign2->setIcon(icon("format-justify-center"));
-    actParaAlign3->setIcon(icon("format-justify-right"));
-    actIndent->setIcon(icon("format-indent-more"));
-    actUnindent->setIcon(icon("format-indent-less"));
+    for (const auto &[action, picture] : pictures)
+        action->setIcon(editorIcon(picture));
 
     m_toolbar = named(new QToolBar, "Toolbar");
+    m_toolbar->setIconSize(QSize(20, 20));
     m_toolbar->addAction(actSave);
     m_toolbar->addAction(actReplace);
     m_toolbar->addSeparator();
@@ -202,6 +214,7 @@ void TForm8::build()
                              "26", "28", "36", "48", "72"})
         m_fontSize1->addItem(QString::fromLatin1(size));
     m_formatBar = named(new QToolBar, "FormatBar");
+    m_formatBar->setIconSize(QSize(20, 20));
     m_formatBar->addWidget(m_font1);
     m_formatBar->addWidget(m_fontSize1);
     m_formatBar->addSeparator();
@@ -263,6 +276,11 @@ void TForm8::build()
     layout->addWidget(named(new AffixRuler(m_richEdit1), "Ruler1"));
     layout->addWidget(m_richEdit1, 1);
     layout->addWidget(m_panel1);
+    // Every command of both bars in view, as far as the screen allows.
+    int width = std::max({650, m_toolbar->sizeHint().width(), m_formatBar->sizeHint().width()});
+    if (const QScreen *screen = this->screen())
+        width = qMin(width, screen->availableGeometry().width());
+    resize(width, 476);
 
     connect(actSave, &QAction::triggered, this, &TForm8::actSaveExecute);
     connect(actQuit, &QAction::triggered, this, &TForm8::actQuitExecute);

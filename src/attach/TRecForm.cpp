@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Error.h"
+#include "common/PaintedIcon.h"
 #include "common/PubFuns.h"
 #include "session/Session.h"
 
@@ -25,15 +26,9 @@ namespace {
 
 enum class Glyph { Record, Pause, Stop, Save, Quit };
 
-// The buttons' glyphs, drawn at twice their size so that they stay crisp on scaled screens.
-QIcon glyph(Glyph kind)
+// The buttons' glyphs, on a 20-point grid.
+void drawGlyph(QPainter &p, Glyph kind)
 {
-    constexpr int side = 20;
-    QPixmap pixmap(side * 2, side * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     switch (kind) {
     case Glyph::Record:
@@ -71,7 +66,11 @@ QIcon glyph(Glyph kind)
         break;
     }
     }
-    return QIcon(pixmap);
+}
+
+QIcon glyph(Glyph kind)
+{
+    return paintedIcon([kind](QPainter &p) { drawGlyph(p, kind); }, 20);
 }
 
 QLineEdit *display(int pixelSize, QWidget *parent)

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStyle>
@@ -232,7 +233,6 @@ void TForm2::build()
     splitter->addWidget(left);
     splitter->addWidget(m_listView1);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 540});
 
     auto *fields = new QGridLayout;
     fields->addWidget(label1, 0, 0);
@@ -247,6 +247,25 @@ void TForm2::build()
     layout->addWidget(splitter, 1);
     layout->addLayout(fields);
     layout->addWidget(m_panel4);
+    fitColumns(*splitter);
+}
+
+// Opens wide enough for every column of the list, as far as the screen allows; on a narrow screen
+// the folder tree gives up some of its width first.
+void TForm2::fitColumns(QSplitter &splitter)
+{
+    int listWidth = 2 * m_listView1->frameWidth()
+        + m_listView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_listView1);
+    for (int column = 0; column < m_listView1->columnCount(); ++column)
+        listWidth += m_listView1->isColumnHidden(column) ? 0 : m_listView1->columnWidth(column);
+    const QMargins margins = layout()->contentsMargins();
+    const int chrome = margins.left() + margins.right() + splitter.handleWidth();
+    int width = qMax(760, chrome + 220 + listWidth);
+    if (const QScreen *s = screen())
+        width = qMin(width, s->availableGeometry().width());
+    const int treeWidth = qBound(160, width - chrome - listWidth, 220);
+    splitter.setSizes({treeWidth, width - chrome - treeWidth});
+    resize(width, 480);
 }
 
 void TForm2::showError(const QString &text)

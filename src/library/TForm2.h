@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSortFilterProxyModel;
+class QSplitter;
 class QToolButton;
 class QTreeView;
 class QTreeWidget;
@@ -56,6 +57,7 @@ protected:
 
 private:
     void build();
+    void fitColumns(QSplitter &splitter);
     void showError(const QString &text);
     QModelIndex loadFolders(); // the first node, in the view's terms
     QModelIndex viewIndex(const QModelIndex &node) const;

@@ -24,6 +24,9 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
 #include <QtTest>
 
 using namespace zuva;
@@ -150,13 +153,37 @@ class TestTForm8 : public QObject
     Q_OBJECT
 
 private slots:
+    // Both bars show every command as a picture (sharp at 200 %, with or without a desktop icon
+    // theme) at the size the window opens with; nothing hides behind the bar's extension arrow.
+    void everyCommandOfTheBarsIsInView()
+    {
+        TestLibrary lib;
+        TForm8 form(lib.db);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (const char *name : {"Toolbar", "FormatBar"}) {
+            auto *bar = form.findChild<QToolBar *>(name);
+            QVERIFY(bar);
+            for (QAction *action : bar->actions()) {
+                if (action->isSeparator() || qobject_cast<QWidgetAction *>(action))
+                    continue;
+                QVERIFY2(action->icon().pixmap(bar->iconSize(), 2.0).width()
+                             >= 2 * bar->iconSize().width(),
+                         qPrintable(action->objectName()));
+            }
+            auto *extension = bar->findChild<QToolButton *>("qt_toolbar_ext_button");
+            QVERIFY2(!extension || !extension->isVisible(), name);
+        }
+    }
+
     void commandsHaveTheirCaptionsAndShortcuts()
     {
         TestLibrary lib;
         TForm8 form(lib.db);
         QCOMPARE(form.objectName(), QString("TForm8"));
         QCOMPARE(form.windowTitle(), QString("信息编辑"));
-        QCOMPARE(form.size(), QSize(650, 476));
+        QCOMPARE(form.height(), 476);
+        QVERIFY(form.width() >= 650);
         struct Command
         {
             const char *name, *caption, *hint, *shortcut;

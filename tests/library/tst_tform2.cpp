@@ -10,10 +10,13 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QTreeView>
@@ -166,6 +169,21 @@ private slots:
             QVERIFY2(list->columnWidth(3) >= list->fontMetrics().horizontalAdvance(date) + margins,
                      qPrintable(date));
         }
+    }
+
+    // On a small screen (the offscreen one is 800 pixels wide) the list opens with every column in
+    // view, without scrolling sideways.
+    void opensWithEveryColumnInView()
+    {
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QTreeWidget *list = m_form->documentList();
+        QVERIFY(m_form->width() <= m_form->screen()->availableGeometry().width());
+        QVERIFY2(list->header()->length() <= list->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2")
+                                .arg(list->header()->length())
+                                .arg(list->viewport()->width())));
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
     }
 
     void keepsFoldersSortedAndListsTheChosenOne()

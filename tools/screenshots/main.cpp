@@ -199,7 +199,6 @@ int main(int argc, char **argv)
     save(results, "search-results.png");
     results.hide();
 
-    form2.resize(760, 480);
     form2.show();
     form2.FormShow();
     save(form2, "library.png");
