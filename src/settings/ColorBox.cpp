@@ -4,6 +4,8 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace zuva {
 
@@ -40,6 +42,17 @@ void ColorBox::setColorValue(int value)
         insertItem(index, colorSwatch(value), QStringLiteral("%1").arg(value), value);
     }
     setCurrentIndex(index);
+}
+
+QSize ColorBox::sizeHint() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QSize number(iconSize().width() + 4
+                           + fontMetrics().horizontalAdvance(QString::number(0xFFFFFF)),
+                       fontMetrics().height());
+    return QComboBox::sizeHint().expandedTo(
+        style()->sizeFromContents(QStyle::CT_ComboBox, &option, number, this));
 }
 
 } // namespace zuva

@@ -21,6 +21,10 @@ public:
     int colorValue() const { return m_value; }
     void setColorValue(int value);
 
+    // Room for the longest number a colour without a name may show, which comes after the box
+    // was laid out.
+    QSize sizeHint() const override;
+
 private:
     int m_value = 0;
 };

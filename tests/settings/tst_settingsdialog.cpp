@@ -1,6 +1,7 @@
 #include "common/ConnectionString.h"
 #include "common/Dialogs.h"
 #include "session/Session.h"
+#include "settings/ColorBox.h"
 #include "settings/TForm10.h"
 #include "store/LibraryWriter.h"
 #include "support/DialogReplies.h"
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QtTest>
 #include <memory>
@@ -111,6 +114,29 @@ private slots:
                  QString("2. 中国特色的流行文献编排层次规范格式 "));
         QVERIFY(form.findChild<QPushButton *>("Button10")->isHidden());
         QVERIFY(!form.findChild<QCheckBox *>("CheckBox1")->isChecked());
+    }
+
+    // A colour without a name (the sample library's background) shows its whole number beside
+    // the swatch, though it came after the box was laid out.
+    void aColourOfNoNameShowsItsWholeNumber()
+    {
+        Session session;
+        TForm10 form(session.settings());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *box = form.findChild<ColorBox *>("ColorBox2");
+        box->setColorValue(15794175);
+        QCOMPARE(box->currentText(), QString("15794175"));
+        const auto textWidth = [box] {
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            return box->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+                .width();
+        };
+        const int needed = box->iconSize().width() + 4
+            + box->fontMetrics().horizontalAdvance(box->currentText());
+        QTRY_VERIFY2(textWidth() >= needed, qPrintable(QString::number(textWidth())));
     }
 
     void okCreatesTheDocumentsOwnRow()
