@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/PackedForm.h"
 #include "library/DocumentList.h"
+#include "outline/BodyText.h"
 #include "outline/SectionTree.h"
 #include "search/LibrarySearch.h"
 #include "store/DataSource.h"

@@ -9,54 +9,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
-#include <QTextDocument>
 
 namespace zuva {
 
 AffixEdit::AffixEdit(QWidget *parent)
-    : QTextEdit(parent)
-{
-    setMouseTracking(true);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-}
-
-void AffixEdit::loadRichText(const QByteArray &rtf)
-{
-    // Built apart and swapped in: laying out the shown document at every step of the build
-    // costs more than the reading.
-    QTextDocument *shown = document();
-    auto *loaded = new QTextDocument(this);
-    loaded->setDefaultFont(shown->defaultFont());
-    loaded->setDocumentMargin(shown->documentMargin());
-    loaded->setUndoRedoEnabled(false);
-    RtfReader::toDocument(rtf, *loaded);
-    markUrls(*loaded, palette().color(QPalette::Link));
-    loaded->setUndoRedoEnabled(true);
-    loaded->setModified(false);
-    // The first document belongs to the text control, which deletes it itself.
-    const bool ours = shown->parent() == this;
-    setDocument(loaded);
-    if (ours)
-        delete shown;
-}
-
-void AffixEdit::mouseReleaseEvent(QMouseEvent *event)
-{
-    QTextEdit::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || textCursor().hasSelection())
-        return;
-    const QString href = linkAt(event->position().toPoint());
-    if (!href.isEmpty())
-        Q_EMIT linkClicked(href);
-}
-
-void AffixEdit::mouseMoveEvent(QMouseEvent *event)
-{
-    QTextEdit::mouseMoveEvent(event);
-    viewport()->setCursor(linkAt(event->position().toPoint()).isEmpty() ? Qt::IBeamCursor
-                                                                        : Qt::PointingHandCursor);
-}
+    : RtfTextEdit(parent)
+{ }
 
 void AffixEdit::contextMenuEvent(QContextMenuEvent *event)
 {

@@ -154,14 +154,11 @@ int AttachmentPane::DisplayAffixNum(qint64 sectionId)
         return 0;
     }
     fill();
-    const auto &notes = m_model.rows(AttachmentLists::Notes);
-    emit tabCaptionChanged(0,
-                           AttachmentLists::tabCaption(AttachmentLists::Notes, int(notes.size())));
-    for (int list : {1, 2})
-        emit tabCaptionChanged(
-            list,
-            AttachmentLists::tabCaption(AttachmentLists::List(list),
-                                        int(m_model.rows(AttachmentLists::List(list)).size())));
+    for (int list = 0; list < 3; ++list) {
+        const auto which = AttachmentLists::List(list);
+        emit tabCaptionChanged(list,
+                               AttachmentLists::tabCaption(which, int(m_model.rows(which).size())));
+    }
     emit totalChanged(total);
     return total;
 }

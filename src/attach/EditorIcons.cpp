@@ -239,6 +239,22 @@ void draw(QPainter &p, EditorIcon icon)
     case EditorIcon::Unindent:
         indentArrow(p, false);
         break;
+    case EditorIcon::Record:
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 30, 30));
+        p.drawEllipse(QRectF(5, 5, 14, 14));
+        break;
+    case EditorIcon::Pause:
+        p.setPen(Qt::NoPen);
+        p.setBrush(kInk);
+        p.drawRect(QRectF(6, 5, 4, 14));
+        p.drawRect(QRectF(14, 5, 4, 14));
+        break;
+    case EditorIcon::Stop:
+        p.setPen(Qt::NoPen);
+        p.setBrush(kInk);
+        p.drawRect(QRectF(6, 6, 12, 12));
+        break;
     }
 }
 
@@ -288,11 +304,16 @@ const char *themeName(EditorIcon icon)
 
 } // namespace
 
+QIcon drawnEditorIcon(EditorIcon icon)
+{
+    return paintedIcon([icon](QPainter &p) { draw(p, icon); });
+}
+
 QIcon editorIcon(EditorIcon icon)
 {
-    const QIcon drawn = paintedIcon([icon](QPainter &p) { draw(p, icon); });
     const char *name = themeName(icon);
-    return name ? QIcon::fromTheme(QLatin1StringView(name), drawn) : drawn;
+    return name ? QIcon::fromTheme(QLatin1StringView(name), drawnEditorIcon(icon))
+                : drawnEditorIcon(icon);
 }
 
 } // namespace zuva

@@ -4,7 +4,7 @@
 
 namespace zuva {
 
-// The pictures of the attachment editor's two tool bars.
+// The pictures of the attachment editor's two tool bars and of the voice recorder's buttons.
 enum class EditorIcon {
     Save,
     Quit,
@@ -32,10 +32,17 @@ enum class EditorIcon {
     Superscript,
     Indent,
     Unindent,
+    Record,
+    Pause,
+    Stop,
 };
 
 // The desktop theme's picture where the theme has one, else our own drawing: without a theme a
 // tool bar would show its commands as words and overflow.
 QIcon editorIcon(EditorIcon icon);
+
+// Our own drawing, whatever the theme has: for a row of buttons whose other pictures no theme
+// names (the recorder's).
+QIcon drawnEditorIcon(EditorIcon icon);
 
 } // namespace zuva

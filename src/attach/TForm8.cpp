@@ -426,10 +426,9 @@ void TForm8::OpenAffix()
         }
     }
     m_richEdit1->loadRichText(body.rtf);
-    setMark({});
+    setMark({}); // the load is no change of the user's
     applyMode();
     m_richEdit1->setUpdatesEnabled(true);
-    setMark({});
     if (!problem.isEmpty())
         showError(problem);
 }

@@ -1,8 +1,8 @@
 #include "TRecForm.h"
 
+#include "EditorIcons.h"
 #include "common/Dialogs.h"
 #include "common/Error.h"
-#include "common/PaintedIcon.h"
 #include "common/PubFuns.h"
 #include "session/Session.h"
 
@@ -14,8 +14,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMediaDevices>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -23,55 +21,6 @@
 namespace zuva {
 
 namespace {
-
-enum class Glyph { Record, Pause, Stop, Save, Quit };
-
-// The buttons' glyphs, on a 20-point grid.
-void drawGlyph(QPainter &p, Glyph kind)
-{
-    p.setPen(Qt::NoPen);
-    switch (kind) {
-    case Glyph::Record:
-        p.setBrush(QColor(200, 30, 30));
-        p.drawEllipse(QRectF(4, 4, 12, 12));
-        break;
-    case Glyph::Pause:
-        p.setBrush(QColor(40, 40, 40));
-        p.drawRect(QRectF(5, 4, 3.5, 12));
-        p.drawRect(QRectF(11.5, 4, 3.5, 12));
-        break;
-    case Glyph::Stop:
-        p.setBrush(QColor(40, 40, 40));
-        p.drawRect(QRectF(5, 5, 10, 10));
-        break;
-    case Glyph::Save: {
-        p.setBrush(QColor(30, 80, 160));
-        p.drawRoundedRect(QRectF(3, 3, 14, 14), 1.5, 1.5);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(6, 3, 8, 5));
-        p.drawRect(QRectF(5.5, 11, 9, 6));
-        break;
-    }
-    case Glyph::Quit: {
-        p.setPen(QPen(QColor(60, 60, 60), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPolyline(QPolygonF({{11, 4}, {4, 4}, {4, 16}, {11, 16}}));
-        QPainterPath arrow;
-        arrow.moveTo(8, 10);
-        arrow.lineTo(17, 10);
-        arrow.moveTo(14, 7);
-        arrow.lineTo(17, 10);
-        arrow.lineTo(14, 13);
-        p.drawPath(arrow);
-        break;
-    }
-    }
-}
-
-QIcon glyph(Glyph kind)
-{
-    return paintedIcon([kind](QPainter &p) { drawGlyph(p, kind); }, 20);
-}
 
 QLineEdit *display(int pixelSize, QWidget *parent)
 {
@@ -126,21 +75,21 @@ TRecForm::TRecForm(Session &session, QWidget *parent)
     m_edit2->setObjectName(QStringLiteral("Edit2"));
     m_edit2->setFixedWidth(m_edit2->fontMetrics().horizontalAdvance(QStringLiteral("pau ")) + 4);
 
-    const auto button = [this](const char *name, const QString &hint, Glyph kind) {
+    const auto button = [this](const char *name, const QString &hint, EditorIcon picture) {
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(hint);
-        b->setIcon(glyph(kind));
+        b->setIcon(drawnEditorIcon(picture));
         b->setIconSize(QSize(20, 20));
         b->setAutoRaise(true);
         return b;
     };
-    m_speedButton1 = button("SpeedButton1", tr("开始录音"), Glyph::Record);
-    m_speedButton2 = button("SpeedButton2", tr("暂停"), Glyph::Pause);
+    m_speedButton1 = button("SpeedButton1", tr("开始录音"), EditorIcon::Record);
+    m_speedButton2 = button("SpeedButton2", tr("暂停"), EditorIcon::Pause);
     m_speedButton2->setCheckable(true);
-    m_speedButton3 = button("SpeedButton3", tr("终止"), Glyph::Stop);
-    m_speedButton4 = button("SpeedButton4", tr("保存"), Glyph::Save);
-    m_speedButton5 = button("SpeedButton5", tr("退出"), Glyph::Quit);
+    m_speedButton3 = button("SpeedButton3", tr("终止"), EditorIcon::Stop);
+    m_speedButton4 = button("SpeedButton4", tr("保存"), EditorIcon::Save);
+    m_speedButton5 = button("SpeedButton5", tr("退出"), EditorIcon::Quit);
     connect(m_speedButton1, &QToolButton::clicked, this, &TRecForm::SpeedButton1Click);
     connect(m_speedButton2, &QToolButton::clicked, this, &TRecForm::SpeedButton2Click);
     connect(m_speedButton3, &QToolButton::clicked, this, &TRecForm::SpeedButton3Click);

@@ -1,9 +1,9 @@
 #include "WavFile.h"
 
+#include "common/ByteOrder.h"
 #include "common/Error.h"
 #include "common/PrivateFolder.h"
 
-#include <QtEndian>
 #include <cmath>
 #include <limits>
 
@@ -15,20 +15,6 @@ constexpr int headerBytes = 44;
 constexpr int riffSizeOffset = 4;
 constexpr int dataSizeOffset = 40;
 
-void putU32(QByteArray &out, quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
-
-void putU16(QByteArray &out, quint16 v)
-{
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
-
 } // namespace
 
 QByteArray wavHeader(int channels, int bitsPerSample, int sampleRate, quint32 dataBytes)
@@ -38,18 +24,18 @@ QByteArray wavHeader(int channels, int bitsPerSample, int sampleRate, quint32 da
     h.reserve(headerBytes);
     h.append("RIFF");
     // An odd data chunk is followed by a pad byte, which the RIFF size counts.
-    putU32(h, 36 + dataBytes + (dataBytes & 1u));
+    appendLittleEndian32(h, 36 + dataBytes + (dataBytes & 1u));
     h.append("WAVE");
     h.append("fmt ");
-    putU32(h, 16);
-    putU16(h, 1); // PCM
-    putU16(h, quint16(channels));
-    putU32(h, quint32(sampleRate));
-    putU32(h, quint32(sampleRate) * quint32(frameBytes));
-    putU16(h, quint16(frameBytes));
-    putU16(h, quint16(bitsPerSample));
+    appendLittleEndian32(h, 16);
+    appendLittleEndian16(h, 1); // PCM
+    appendLittleEndian16(h, quint16(channels));
+    appendLittleEndian32(h, quint32(sampleRate));
+    appendLittleEndian32(h, quint32(sampleRate) * quint32(frameBytes));
+    appendLittleEndian16(h, quint16(frameBytes));
+    appendLittleEndian16(h, quint16(bitsPerSample));
     h.append("data");
-    putU32(h, dataBytes);
+    appendLittleEndian32(h, dataBytes);
     return h;
 }
 

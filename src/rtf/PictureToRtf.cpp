@@ -1,27 +1,10 @@
 #include "PictureToRtf.h"
 
+#include "common/ByteOrder.h"
+
 #include <QImage>
-#include <QtEndian>
 
 namespace zuva {
-
-namespace {
-
-void put32(QByteArray &out, quint32 v)
-{
-    char bytes[4];
-    qToLittleEndian(v, bytes);
-    out.append(bytes, 4);
-}
-
-void put16(QByteArray &out, quint16 v)
-{
-    char bytes[2];
-    qToLittleEndian(v, bytes);
-    out.append(bytes, 2);
-}
-
-} // namespace
 
 QByteArray PictureToRtf(const QImage &source)
 {
@@ -69,17 +52,17 @@ QByteArray PictureToRtf(const QImage &source)
 
     QByteArray dib;
     dib.reserve(40 + palette.size() * 4 + stride * height);
-    put32(dib, 40);
-    put32(dib, quint32(width));
-    put32(dib, quint32(height)); // positive: rows bottom-up
-    put16(dib, 1);
-    put16(dib, quint16(bits));
-    put32(dib, 0); // no compression
-    put32(dib, quint32(stride * height));
-    put32(dib, quint32(image.dotsPerMeterX()));
-    put32(dib, quint32(image.dotsPerMeterY()));
-    put32(dib, quint32(palette.size()));
-    put32(dib, 0);
+    appendLittleEndian32(dib, 40);
+    appendLittleEndian32(dib, quint32(width));
+    appendLittleEndian32(dib, quint32(height)); // positive: rows bottom-up
+    appendLittleEndian16(dib, 1);
+    appendLittleEndian16(dib, quint16(bits));
+    appendLittleEndian32(dib, 0); // no compression
+    appendLittleEndian32(dib, quint32(stride * height));
+    appendLittleEndian32(dib, quint32(image.dotsPerMeterX()));
+    appendLittleEndian32(dib, quint32(image.dotsPerMeterY()));
+    appendLittleEndian32(dib, quint32(palette.size()));
+    appendLittleEndian32(dib, 0);
     for (QRgb c : palette) {
         const char entry[4] = {char(qBlue(c)), char(qGreen(c)), char(qRed(c)), 0};
         dib.append(entry, 4);

@@ -2,11 +2,9 @@
 
 #include "TextMatch.h"
 #include "common/PackedForm.h"
-#include "rtf/RtfReader.h"
+#include "outline/BodyText.h"
 #include "store/Attachments.h"
 #include "store/Database.h"
-#include "word/WordBody.h"
-#include "word/WordReader.h"
 
 #include <QCoreApplication>
 #include <condition_variable>
@@ -423,18 +421,15 @@ private:
         return bodyHolds(*attachment.body);
     }
 
-    // An unpacked body holds the text: rich text through the RTF reader, a Word body (told by
-    // its header, whatever the document's format code says) through the Word reader.
+    // An unpacked body holds the text, read as its header says, whatever the document's format
+    // code says; a body that cannot be read is counted.
     bool bodyHolds(const QByteArray &bytes)
     {
-        if (!bytes.startsWith("BDOC"))
-            return m_match.in(RtfReader::toPlainText(bytes));
-        try {
-            return m_match.in(wordPlainText(unwrapWordBody(bytes)));
-        } catch (const Error &) {
+        bool readable = true;
+        const QString text = bodyPlainText(bytes, &readable);
+        if (!readable)
             ++m_outcome.unreadable;
-            return false;
-        }
+        return readable && m_match.in(text);
     }
 
     Connection &m_db;

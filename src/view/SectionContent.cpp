@@ -1,10 +1,7 @@
 #include "SectionContent.h"
 
 #include "common/PackedForm.h"
-#include "rtf/RtfReader.h"
 #include "store/Database.h"
-#include "word/WordBody.h"
-#include "word/WordReader.h"
 
 namespace zuva {
 
@@ -38,21 +35,6 @@ void storeSectionContent(Connection &db, qint64 sectionId, const QString &tital,
                    {tital, packBytes(*body), sectionId});
     else
         db.execute(QStringLiteral("UPDATE Article SET Tital=? WHERE ID=?"), {tital, sectionId});
-}
-
-QString bodyPlainText(const QByteArray &body, bool *readable)
-{
-    if (readable)
-        *readable = true;
-    if (!body.startsWith("BDOC"))
-        return RtfReader::toPlainText(body);
-    try {
-        return wordPlainText(unwrapWordBody(body));
-    } catch (const Error &) {
-        if (readable)
-            *readable = false;
-        return QString();
-    }
 }
 
 int countAttachments(Connection &db, qint64 sectionId)

@@ -27,11 +27,6 @@ SectionContent readSectionContent(Connection &db, qint64 sectionId);
 void storeSectionContent(Connection &db, qint64 sectionId, const QString &tital,
                          const std::optional<QByteArray> &body);
 
-// The text of an unpacked body, for search, statistics and export: a Word body ("BDOC" header)
-// through the Word reader, anything else through the RTF reader. A Word body that cannot be read
-// has no text (and clears `readable` when given); nothing here throws.
-QString bodyPlainText(const QByteArray &body, bool *readable = nullptr);
-
 // How many attachments a section has, of every kind.
 int countAttachments(Connection &db, qint64 sectionId);
 

@@ -224,7 +224,7 @@ QStackedWidget *SectionPane::buildBodyPages()
     pages->setCurrentIndex(1);
 
     connect(m_richEdit, &QTextEdit::textChanged, this, &SectionPane::REChange);
-    connect(m_richEdit, &RichEdit::linkActivated, this,
+    connect(m_richEdit, &RichEdit::linkClicked, this,
             [this](const QString &url) { openBodyLink(dialogParent(), url); });
     return pages;
 }

@@ -2,6 +2,7 @@
 
 #include "store/LibraryWriter.h"
 #include "support/TestLibrary.h"
+#include "support/TestPictures.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -12,18 +13,6 @@ using namespace zuva;
 
 namespace {
 
-// A small red picture as the hex of a PNG, the way rich text carries it.
-QByteArray pictureHex()
-{
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png.toHex();
-}
-
 // A document of three sections: the root with a bold word, a chapter with a table and a
 // picture, and a section under it with a note card and a related file.
 QList<ExportSection> sampleSections()
@@ -33,7 +22,7 @@ QList<ExportSection> sampleSections()
                                "\\trowd\\cellx2000\\cellx4000\\intbl A2\\cell B2\\cell\\row"
                                "\\pard After the table.\\par"
                                "{\\pict\\pngblip\\picw4\\pich4\\picwgoal60\\pichgoal60 "
-        + pictureHex() + "}\\par}";
+        + redPngHex(4) + "}\\par}";
     return {
         {.id = 1,
          .depth = 0,

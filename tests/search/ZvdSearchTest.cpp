@@ -2,6 +2,7 @@
 #include "store/LibraryWriter.h"
 #include "support/TestFiles.h"
 #include "support/TestLibrary.h"
+#include "support/ZvdRun.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -10,21 +11,9 @@ using namespace zuva;
 
 namespace {
 
-struct Output
+ZvdRun zvdSearch(const QStringList &args)
 {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Output zvdSearch(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(ZVD_PATH), QStringList {u"search"_qs} + args);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return zvd(QStringList {u"search"_qs} + args);
 }
 
 QByteArray rtfText(const char *text)
@@ -62,7 +51,7 @@ struct ZvdLibrary
 TEST(ZvdSearch, PrintsDocumentHitsThenAttachmentHitsInTheWindowsOrder)
 {
     ZvdLibrary z;
-    const Output defaults = zvdSearch({z.path, u"needle"_qs});
+    const ZvdRun defaults = zvdSearch({z.path, u"needle"_qs});
     ASSERT_EQ(defaults.status, 0) << qPrintable(defaults.err);
     const QString cardLine
         = u"A\t卡\t章\ttab\\tname\t文库\t笔记卡片\t%1\t1\t%2\t1\n"_qs.arg(z.section).arg(z.card);
@@ -73,7 +62,7 @@ TEST(ZvdSearch, PrintsDocumentHitsThenAttachmentHitsInTheWindowsOrder)
                   + cardLine);
     EXPECT_EQ(defaults.err, u"共找到 4 个对象\n"_qs);
 
-    const Output narrow = zvdSearch({z.path, u"needle"_qs, u"--case"_qs, u"--in"_qs,
+    const ZvdRun narrow = zvdSearch({z.path, u"needle"_qs, u"--case"_qs, u"--in"_qs,
                                      u"docs,materials"_qs, u"--formats"_qs, u"rtf"_qs});
     ASSERT_EQ(narrow.status, 0) << qPrintable(narrow.err);
     EXPECT_EQ(narrow.out,
@@ -82,7 +71,7 @@ TEST(ZvdSearch, PrintsDocumentHitsThenAttachmentHitsInTheWindowsOrder)
                   .arg(z.section)
                   .arg(z.material));
 
-    const Output none = zvdSearch({z.path, u"absent"_qs});
+    const ZvdRun none = zvdSearch({z.path, u"absent"_qs});
     EXPECT_EQ(none.status, 0);
     EXPECT_TRUE(none.out.isEmpty());
     EXPECT_EQ(none.err, u"共找到 0 个对象\n"_qs);
@@ -101,7 +90,7 @@ TEST(ZvdSearch, RefusesBadArgumentsAndFilesWithStatusOne)
         {z.lib.path, u"x"_qs}, // a database, not a document file
     };
     for (const QStringList &args : bad) {
-        const Output run = zvdSearch(args);
+        const ZvdRun run = zvdSearch(args);
         EXPECT_EQ(run.status, 1) << qPrintable(args.join(u' '));
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.startsWith(u"zvd search: "_qs)) << qPrintable(run.err);

@@ -4,6 +4,7 @@
 #include "store/LibraryWriter.h"
 #include "support/ErrorOf.h"
 #include "support/ScopedEnv.h"
+#include "support/TestFiles.h"
 #include "support/TestLibrary.h"
 
 #include <QDir>
@@ -16,12 +17,6 @@ using namespace zuva;
 using Kind = LibraryWriter::AttachmentKind;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 const QByteArray cardRtf = "{\\rtf1\\ansi card}";
 

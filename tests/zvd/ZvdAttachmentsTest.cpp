@@ -2,6 +2,7 @@
 #include "store/LibraryWriter.h"
 #include "support/TestFiles.h"
 #include "support/TestLibrary.h"
+#include "support/ZvdRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,23 +13,6 @@ using namespace zuva;
 using Kind = LibraryWriter::AttachmentKind;
 
 namespace {
-
-struct ZvdResult
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-ZvdResult zvd(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(ZVD_PATH), args);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 // A document whose later section in tree order has the earlier attachments, and names that
 // would reach outside the folder, hide, read as options or forge lines.
@@ -67,7 +51,7 @@ struct HostileDocument
 TEST(ZvdAttachments, ListsAttachmentsBySectionInTreeOrderOneLineEach)
 {
     HostileDocument d;
-    const ZvdResult run = zvd({"attachments", d.file, "书", QString::number(d.folder)});
+    const ZvdRun run = zvd({"attachments", d.file, "书", QString::number(d.folder)});
     ASSERT_EQ(run.status, 0) << qPrintable(run.err);
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << qPrintable(run.out);
@@ -100,7 +84,7 @@ TEST(ZvdAttachments, ExtractWritesInsideTheFolderUnderSafeNames)
     const Case cases[]
         = {{d.escape, "outside?"}, {d.option, QByteArray("\0\xff", 2)}, {d.card, "{\\rtf1 card}"}};
     for (const Case &c : cases) {
-        const ZvdResult run = zvd({"extract", d.file, QString::number(c.id), out});
+        const ZvdRun run = zvd({"extract", d.file, QString::number(c.id), out});
         ASSERT_EQ(run.status, 0) << qPrintable(run.err);
         const QString path = run.out.split('\n', Qt::SkipEmptyParts).last();
         EXPECT_EQ(QFileInfo(path).absolutePath(), out) << qPrintable(path);
@@ -110,7 +94,7 @@ TEST(ZvdAttachments, ExtractWritesInsideTheFolderUnderSafeNames)
     EXPECT_FALSE(QFile::exists(root.filePath("escape.txt")));
     EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
 
-    const ZvdResult missing = zvd({"extract", d.file, "12345", out});
+    const ZvdRun missing = zvd({"extract", d.file, "12345", out});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.err.contains("12345")) << qPrintable(missing.err);
     EXPECT_EQ(zvd({"extract", d.file, "x", out}).status, 1);

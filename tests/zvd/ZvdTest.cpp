@@ -3,6 +3,8 @@
 #include "store/LibraryWriter.h"
 #include "support/TestFiles.h"
 #include "support/TestLibrary.h"
+#include "support/TestPictures.h"
+#include "support/ZvdRun.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -16,23 +18,6 @@
 using namespace zuva;
 
 namespace {
-
-struct ZvdRun
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-ZvdRun zvd(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(ZVD_PATH), args);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 // The sample library, built once for the tests that read it.
 class ZvdSample : public ::testing::Test
@@ -347,21 +332,6 @@ TEST(Zvd, UnpackReplacesALinkPlantedAtItsTarget)
     EXPECT_EQ(readFile(target), readFile(lib.path));
 }
 
-namespace {
-
-QByteArray redPixelPngHex()
-{
-    QImage image(1, 1, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png.toHex();
-}
-
-} // namespace
-
 TEST(Zvd, ExportsADocumentInThreeFormats)
 {
     TestLibrary lib;
@@ -377,7 +347,7 @@ TEST(Zvd, ExportsADocumentInThreeFormats)
          .caption = "第一章",
          .body = "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\intbl C1\\cell C2\\cell\\row"
                  "\\pard {\\pict\\pngblip\\picw1\\pich1 "
-             + redPixelPngHex() + "}\\par}"});
+             + redPngHex(1) + "}\\par}"});
     writer.addAttachment(chapter,
                          {.kind = LibraryWriter::AttachmentKind::Material, .name = "地图.png"});
     const QString path = packLibrary(lib, "export.zvd");

@@ -1,6 +1,7 @@
 #include "ExportCommand.h"
 
 #include "DocumentTree.h"
+#include "outline/BodyText.h"
 #include "output/DocumentExport.h"
 #include "view/SectionContent.h"
 

@@ -2,6 +2,7 @@
 
 #include "DocumentTree.h"
 #include "common/TextPrint.h"
+#include "outline/BodyText.h"
 #include "output/DocumentExport.h"
 #include "rtf/CountChars.h"
 #include "view/SectionContent.h"

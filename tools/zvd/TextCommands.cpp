@@ -2,6 +2,7 @@
 
 #include "DocumentTree.h"
 #include "Printable.h"
+#include "outline/BodyText.h"
 #include "rtf/RtfReader.h"
 #include "view/SectionContent.h"
 #include "word/WordReader.h"
